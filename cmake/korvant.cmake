@@ -1,0 +1,14 @@
+# Warnings for our own targets only (never for third-party code).
+add_library(korvant_warnings INTERFACE)
+# Designated initializers that leave members at their defaults are the point, not a slip.
+target_compile_options(korvant_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+# korvant_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# A GoogleTest program in build/tests, its cases registered one by one with CTest.
+function(korvant_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} korvant_test_support GTest::gtest_main korvant_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

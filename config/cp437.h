@@ -1,0 +1,19 @@
+#pragma once
+// Code page 437, the character set of KORVANT.CFG and of the PC text screen.
+// Bytes stay code page 437 everywhere; these turn them into UTF-8 only for display.
+#include <string>
+#include <string_view>
+
+namespace config {
+
+// UTF-8 form of the glyph the PC shows for a byte (0x01-0x1F and 0x7F are symbols there).
+std::string_view cp437_glyph(unsigned char byte);
+
+// Text to UTF-8: bytes below 0x80 (controls included) stay as they are.
+std::string cp437_to_utf8(std::string_view bytes);
+
+// UTF-8 back to code page 437 bytes; false, with `out` unspecified, when the text is not
+// valid UTF-8 or holds a character that code page 437 lacks.
+bool utf8_to_cp437(std::string_view utf8, std::string& out);
+
+}  // namespace config

@@ -1,0 +1,54 @@
+// The test harness is itself code that can be wrong; these keep it honest.
+#include <gtest/gtest.h>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace testsupport {
+namespace {
+
+TEST(Process, PassesInputAndEnvironmentAndReportsExitAndOutput) {
+    TempDir dir;
+    ProcessOptions options;
+    options.cwd = dir.path();
+    options.env = {"KORVANT_PROBE=x y"};
+    options.input = std::string(200000, 'a');
+    const auto r = run_process({"sh", "-c", "wc -c; echo \"$KORVANT_PROBE\" >&2; pwd; exit 7"}, options);
+    EXPECT_EQ(r.exit_code, 7);
+    EXPECT_EQ(r.out, "200000\n" + dir.path() + "\n");
+    EXPECT_EQ(r.err, "x y\n");
+}
+
+TEST(Process, AProgramThatHangsIsKilled) {
+    ProcessOptions options;
+    options.timeout_ms = 200;
+    const auto r = run_process({"sleep", "10"}, options);
+    EXPECT_TRUE(r.timed_out);
+}
+
+TEST(TempDir, KeepsBytesAndCleansUpEvenReadOnlyDirectories) {
+    std::string path;
+    {
+        TempDir dir;
+        path = dir.path();
+        write_file(dir.file("a"), std::string("\r\n\0\xFF", 4));
+        EXPECT_EQ(read_file(dir.file("a")), std::string("\r\n\0\xFF", 4));
+        run_process({"sh", "-c", "mkdir ro && touch ro/x && chmod 555 ro"}, {.cwd = dir.path()});
+    }
+    EXPECT_FALSE(file_exists(path));
+}
+
+TEST(TmuxSession, RunsACommandShowsItsOutputAndExitCode) {
+    TempDir dir;
+    TmuxSession tmux({.cols = 80, .rows = 25, .cwd = dir.path()});
+    ASSERT_TRUE(tmux.started());
+    tmux.run("printf 'hello\\n'; sh -c 'exit 3'");
+    EXPECT_EQ(tmux.wait_exit(), 3);
+    EXPECT_NE(tmux.screen().find("\nhello\n"), std::string::npos) << tmux.screen();
+    tmux.run("true");
+    EXPECT_EQ(tmux.wait_exit(), 0);
+}
+
+}  // namespace
+}  // namespace testsupport

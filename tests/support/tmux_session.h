@@ -1,0 +1,49 @@
+#pragma once
+// A real terminal for end-to-end tests: a private tmux server with one pane of a fixed size,
+// running a shell. Tests type command lines and keys into it and read the screen back.
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct TmuxOptions {
+    int cols = 80;
+    int rows = 25;
+    std::string cwd;                       // the shell's directory
+    std::vector<std::string> env;          // "NAME=value" for the shell and what it runs
+    std::string term = "tmux-256color";    // TERM inside the pane
+    bool extended_keys = false;            // let modified keys (Ctrl+Enter, ...) through as CSI u / modifyOtherKeys
+};
+
+class TmuxSession {
+public:
+    explicit TmuxSession(const TmuxOptions& options = {});
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    bool started() const { return started_; }
+
+    // Types a command line and Enter; its exit code is then printed after it (see wait_exit).
+    void run(const std::string& command_line);
+    // Key names as tmux knows them: "Enter", "Tab", "BTab", "Escape", "F10", "C-j", "Up", ...
+    void send_keys(const std::vector<std::string>& keys);
+    // Text typed as it stands, character by character.
+    void type(const std::string& text);
+
+    // The visible screen, one line per row (with_escapes: colours and attributes as SGR sequences).
+    std::string screen(bool with_escapes = false) const;
+    bool wait_for_text(const std::string& needle, int timeout_ms = 10000) const;
+    // Waits for the exit code of the last run(); -1 when it does not show in time.
+    int wait_exit(int timeout_ms = 10000) const;
+    // The cursor's (row, column) in the pane.
+    std::pair<int, int> cursor() const;
+
+private:
+    std::string tmux(const std::vector<std::string>& args) const;
+    std::string socket_;
+    bool started_ = false;
+    int runs_ = 0;
+};
+
+}  // namespace testsupport
