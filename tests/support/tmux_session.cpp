@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <regex>
 #include <thread>
 
 #include "tests/support/process.h"
@@ -77,12 +76,15 @@ bool TmuxSession::wait_for_text(const std::string& needle, int timeout_ms) const
 }
 
 int TmuxSession::wait_exit(int timeout_ms) const {
-    const std::regex marker("\\[exit " + std::to_string(runs_) + "=(\\d+)\\]");
+    const std::string marker = "[exit " + std::to_string(runs_) + "=";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     do {
         const std::string text = screen();
-        std::smatch m;
-        if (std::regex_search(text, m, marker)) return std::stoi(m[1]);
+        // The echoed command line holds the marker followed by a quote; only the output has digits.
+        for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+            int code = -1;
+            if (sscanf(text.c_str() + at + marker.size(), "%d]", &code) == 1) return code;
+        }
         pause_briefly();
     } while (std::chrono::steady_clock::now() < deadline);
     return -1;
