@@ -53,6 +53,22 @@ enum KeyCode : uint16_t { TEXTWIN_KEY_CODES(TEXTWIN_KEY_CONSTANT) };
 constexpr unsigned char key_char(uint16_t key) { return key & 0xFF; }
 constexpr uint8_t key_scan(uint16_t key) { return key >> 8; }
 
+// Esc ends prompt_choice and form_read while this is on; nothing in the system turns it off.
+extern uint8_t esc_enabled;
+
+// Waits for a key and returns its code. Sets no status; needs no window.
+uint16_t key_get();
+
+// DOS console input: whether a character can be read without waiting, and the next character
+// without echo (a key without a character reads as 0, then as its scan code).
+bool key_char_ready();
+uint8_t key_read_char();
+
+// Waits for one of the allowed characters (compared in upper case), or Enter when there is a
+// default, and echoes it at the window cursor. Returns it in upper case; 0 on Esc (WS_ESCAPE)
+// or with no window open (WS_NO_WINDOW).
+uint16_t prompt_choice(const char* allowed, uint16_t default_char);
+
 // The name of a key of the table, or nullptr.
 const char* key_name(uint16_t key);
 

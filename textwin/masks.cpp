@@ -17,8 +17,8 @@ bool in_text(const char* text, uint16_t len, unsigned char ch) {
 
 MaskItem enclosed(MaskItemKind kind, const char* at, char close) {
     const char* end = std::strchr(at + 1, close);
-    if (end == nullptr) return {MASK_INVALID, at, 1, at + 1};
-    return {kind, at + 1, static_cast<uint16_t>(end - at - 1), end + 1};
+    if (end == nullptr) return {MASK_INVALID, at, at, 1, at + 1};
+    return {kind, at, at + 1, static_cast<uint16_t>(end - at - 1), end + 1};
 }
 
 constexpr unsigned char kBlank = ' ';
@@ -27,15 +27,15 @@ constexpr unsigned char kBlank = ' ';
 
 MaskItem mask_item(const char* at) {
     switch (*at) {
-    case ' ': return {MASK_SPACE, at, 0, at + 1};
+    case ' ': return {MASK_SPACE, at, at, 0, at + 1};
     case '\'':
     case '"': return enclosed(MASK_LITERAL, at, *at);
-    case '.': return {MASK_POINT, at, 1, at + 1};
+    case '.': return {MASK_POINT, at, at, 1, at + 1};
     case '<': return enclosed(MASK_ONE_OF, at, '>');
     case '[': return enclosed(MASK_NONE_OF, at, ']');
     default:
         const MaskItemKind kind = mask_char_ok(0, *at) < 0 ? MASK_INVALID : MASK_FORMAT;
-        return {kind, at, 1, at + 1};
+        return {kind, at, at, 1, at + 1};
     }
 }
 

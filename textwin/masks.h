@@ -17,6 +17,7 @@ enum MaskItemKind : uint8_t {
 
 struct MaskItem {
     MaskItemKind kind;
+    const char* start;  // first character of the item (a set's opening bracket)
     const char* text;   // literal: the enclosed characters; set: its members; format: the character
     uint16_t text_len;
     const char* next;   // first character after the item
