@@ -1,21 +1,17 @@
 #include "ztag/archive_end.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace ztag {
 
-bool read_archive_end(int fd, std::string& end) {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return false;
-    const auto size = static_cast<std::size_t>(st.st_size);
-    const std::size_t want = size < archive_end_size ? size : archive_end_size;
+bool read_archive_end(int fd, off_t size, std::string& end) {
+    const std::size_t want = size < static_cast<off_t>(archive_end_size) ? static_cast<std::size_t>(size) : archive_end_size;
     end.assign(want, '\0');
     std::size_t got = 0;
     while (got < want) {
-        const ssize_t n = pread(fd, end.data() + got, want - got, static_cast<off_t>(size - want + got));
+        const ssize_t n = pread(fd, end.data() + got, want - got, size - static_cast<off_t>(want - got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         got += static_cast<std::size_t>(n);

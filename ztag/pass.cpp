@@ -31,20 +31,22 @@ struct Fd {
 enum class Opened { regular, not_regular, failed };
 
 // O_NONBLOCK: a FIFO must not keep us waiting for a writer before fstat can turn it down.
-Opened open_regular(const char* path, int extra_flags, Fd& file) {
+// It has no effect on the regular files that pass.
+Opened open_regular(const char* path, int extra_flags, Fd& file, off_t& size) {
     file.fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | extra_flags);
     if (file.fd < 0) return (extra_flags & O_NOFOLLOW) && errno == ELOOP ? Opened::not_regular : Opened::failed;
     struct stat st;
     if (fstat(file.fd, &st) != 0) return Opened::failed;
-    if (!S_ISREG(st.st_mode)) return Opened::not_regular;
-    return fcntl(file.fd, F_SETFL, 0) == 0 ? Opened::regular : Opened::failed;
+    size = st.st_size;
+    return S_ISREG(st.st_mode) ? Opened::regular : Opened::not_regular;
 }
 
 // The comment file stays open: the archiver reads the very file whose tail we took, and a
 // descriptor above the standard streams can be handed to it as its standard input.
 CommentLoad load_comment(const std::string& path, Fd& file, std::string& stored) {
     Fd opened;
-    if (open_regular(path.c_str(), 0, opened) != Opened::regular) return CommentLoad::cannot_open;
+    off_t size = 0;
+    if (open_regular(path.c_str(), 0, opened, size) != Opened::regular) return CommentLoad::cannot_open;
     file.fd = fcntl(opened.fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     if (file.fd < 0) return CommentLoad::cannot_open;
 
@@ -93,9 +95,10 @@ ExitCode run_pass(const PassSettings& settings, std::FILE* out) {
         std::string end;
         {
             Fd file;
-            const Opened opened = open_regular(archive, O_NOFOLLOW, file);
+            off_t size = 0;
+            const Opened opened = open_regular(archive, O_NOFOLLOW, file, size);
             if (opened == Opened::not_regular) continue;  // replaced since the search
-            if (opened == Opened::failed || !read_archive_end(file.fd, end)) {
+            if (opened == Opened::failed || !read_archive_end(file.fd, size, end)) {
                 std::fprintf(out, "\nProblems opening %s\n", archive);
                 return exit_cannot_open;
             }

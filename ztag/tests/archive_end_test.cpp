@@ -34,7 +34,7 @@ TEST(ReadArchiveEnd, LastTenBytesOrAllOfAShortFile) {
         testsupport::write_file(dir.file("a.zip"), bytes);
         const int fd = open(dir.file("a.zip").c_str(), O_RDONLY);
         std::string end = "old";
-        EXPECT_TRUE(ztag::read_archive_end(fd, end));
+        EXPECT_TRUE(ztag::read_archive_end(fd, static_cast<off_t>(bytes.size()), end));
         EXPECT_EQ(end, bytes.substr(bytes.size() > 10 ? bytes.size() - 10 : 0));
         close(fd);
     }
