@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <regex>
 #include <thread>
 
 #include "tests/support/process.h"
@@ -76,13 +75,18 @@ bool TmuxSession::wait_for_text(const std::string& needle, int timeout_ms) const
     return false;
 }
 
+// The marker "[exit N=CODE]" that run() has the shell print. (No std::regex: GCC 12 warns inside it
+// under the sanitizers, and the warnings are errors.)
 int TmuxSession::wait_exit(int timeout_ms) const {
-    const std::regex marker("\\[exit " + std::to_string(runs_) + "=(\\d+)\\]");
+    const std::string marker = "[exit " + std::to_string(runs_) + "=";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     do {
         const std::string text = screen();
-        std::smatch m;
-        if (std::regex_search(text, m, marker)) return std::stoi(m[1]);
+        for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+            const auto digits = at + marker.size();
+            const auto end = text.find_first_not_of("0123456789", digits);
+            if (end != std::string::npos && end > digits && text[end] == ']') return std::stoi(text.substr(digits, end - digits));
+        }
         pause_briefly();
     } while (std::chrono::steady_clock::now() < deadline);
     return -1;
