@@ -246,22 +246,43 @@ TEST_F(Ztag, OnlyRegularFilesAreArchives) {
     EXPECT_EQ(zip_comment(dir.file("real.zip")), "comment text");
 }
 
-TEST_F(Ztag, ArchiveThatCannotBeOpenedStopsThePass) {
+// Permissions bind root only through a user without privileges: nobody then runs ztag.
+class ZtagWithoutRoot : public Ztag {
+protected:
+    void SetUp() override {
+        if (geteuid() == 0 && access(setpriv, X_OK) != 0) GTEST_SKIP() << "needs setpriv to drop root";
+    }
+
+    ProcessResult run_without_root(const std::string& comment_file) const {
+        std::vector<std::string> argv = {testsupport::bin_path("ztag"), comment_file};
+        if (geteuid() == 0) argv.insert(argv.begin(), {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
+        return testsupport::run_process(argv, {.cwd = dir.path(), .unset = {"ZTAG_ARCHIVER"}});
+    }
+
+    static constexpr const char* setpriv = "/usr/bin/setpriv";
+};
+
+TEST_F(ZtagWithoutRoot, ArchiveThatCannotBeOpenedStopsThePass) {
     write_file(dir.file("c.txt"), "comment text\n");
     put_archive(dir, "locked.zip");
     chmod(dir.file("locked.zip").c_str(), 0);
-    std::vector<std::string> argv = {testsupport::bin_path("ztag"), "c.txt"};
-    if (geteuid() == 0) {
-        // Root reads any file; run as nobody, who may read everything here but the archive.
-        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv to drop root";
-        chmod(dir.path().c_str(), 0755);
-        chmod(dir.file("c.txt").c_str(), 0644);
-        argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    }
+    chmod(dir.path().c_str(), 0755);
     const auto before = snapshot();
-    const auto r = testsupport::run_process(argv, {.cwd = dir.path(), .unset = {"ZTAG_ARCHIVER"}});
+    const auto r = run_without_root("c.txt");
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_EQ(r.out, "\nProblems opening locked.zip\n");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ZtagWithoutRoot, DirectoryThatCannotBeListedIsReported) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "a.zip");
+    const auto before = snapshot();
+    chmod(dir.path().c_str(), 0111);
+    const auto r = run_without_root("c.txt");
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.out, "\nProblems opening .\n");
     EXPECT_EQ(snapshot(), before);
 }
 
