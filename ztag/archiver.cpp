@@ -1,5 +1,6 @@
 #include "ztag/archiver.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,9 @@ ArchiverResult run_archiver(const std::string& program, const std::string& archi
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, comment_fd, STDIN_FILENO);
+    // zip -z prompts for the comment and shows the old one on standard output: noise in the middle of
+    // our lines when the comment comes from a file. Its error messages go to standard error and stay.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     result.start_error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

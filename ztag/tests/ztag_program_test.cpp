@@ -286,14 +286,15 @@ TEST_F(ZtagWithoutRoot, DirectoryThatCannotBeListedIsReported) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAfterOurLine) {
+TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndKeepsOnlyItsErrorsVisible) {
     write_file(dir.file("c.txt"), "the comment\r\n");
     put_archive(dir, "-z.zip");
-    const std::string archiver = fake_archiver("printf 'ARCHIVER\\n'\nprintf '%s\\n' \"$@\" > '" + tools.file("args") +
-                                               "'\ncat > '" + tools.file("stdin") + "'");
+    const std::string archiver = fake_archiver("printf 'PROMPT\\n'\nprintf 'WARNING\\n' >&2\nprintf '%s\\n' \"$@\" > '" +
+                                               tools.file("args") + "'\ncat > '" + tools.file("stdin") + "'");
     const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, "\n  -z.zip --> Added c.txtARCHIVER\n");
+    EXPECT_EQ(r.out, "\n  -z.zip --> Added c.txt");
+    EXPECT_EQ(r.err, "WARNING\n");
     EXPECT_EQ(read_file(tools.file("args")), "-z\n./-z.zip\n");
     EXPECT_EQ(read_file(tools.file("stdin")), "the comment\r\n");
 }
