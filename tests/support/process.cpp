@@ -128,4 +128,17 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
 
 std::string bin_path(const std::string& program) { return std::string(KORVANT_BIN_DIR) + "/" + program; }
 
+std::vector<std::string> with_full_disk(const std::vector<std::string>& argv) {
+    std::vector<std::string> wrapped{"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$@\"", "sh"};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    return wrapped;
+}
+
+std::vector<std::string> without_root_override(const std::vector<std::string>& argv) {
+    if (geteuid() != 0) return argv;
+    std::vector<std::string> wrapped{"setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    return wrapped;
+}
+
 }  // namespace testsupport

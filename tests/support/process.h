@@ -26,4 +26,12 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
 // Full path of a program built into build/bin.
 std::string bin_path(const std::string& program);
 
+// argv wrapped so that the program's writes to files fail as on a full disk: the file size limit
+// is 0 and SIGXFSZ ignored, so each write to a file reports EFBIG. Pipes are not affected.
+std::vector<std::string> with_full_disk(const std::vector<std::string>& argv);
+
+// argv wrapped so that directory and file permissions hold for the program even when the tests run
+// as root (root's capability to override them is dropped); unchanged for any other user.
+std::vector<std::string> without_root_override(const std::vector<std::string>& argv);
+
 }  // namespace testsupport

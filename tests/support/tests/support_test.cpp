@@ -39,6 +39,19 @@ TEST(TempDir, KeepsBytesAndCleansUpEvenReadOnlyDirectories) {
     EXPECT_FALSE(file_exists(path));
 }
 
+TEST(Process, FullDiskAndReadOnlyDirectoryWrappersMakeWritesFail) {
+    TempDir dir;
+    const auto full = run_process(with_full_disk({"sh", "-c", "printf x > f || exit 9; echo piped"}), {.cwd = dir.path()});
+    EXPECT_EQ(full.exit_code, 9) << full.err;
+    EXPECT_EQ(read_file(dir.file("f")), "");
+    EXPECT_EQ(run_process(with_full_disk({"echo", "piped"})).out, "piped\n");
+
+    run_process({"chmod", "555", dir.path()});
+    const auto ro = run_process(without_root_override({"touch", "g"}), {.cwd = dir.path()});
+    EXPECT_NE(ro.exit_code, 0);
+    EXPECT_FALSE(file_exists(dir.file("g")));
+}
+
 TEST(TmuxSession, RunsACommandShowsItsOutputAndExitCode) {
     TempDir dir;
     TmuxSession tmux({.cols = 80, .rows = 25, .cwd = dir.path()});

@@ -1,0 +1,30 @@
+#pragma once
+// Creating a file that must not exist yet. An existing file of that name is never truncated or
+// replaced, and no partial file ever stands under the name: the content goes to a temporary file
+// beside it, which takes the name only when it is complete and on disk.
+#include <string>
+#include <string_view>
+
+namespace config {
+
+enum class NewFileStatus {
+    ok,
+    exists,         // a file of that name exists (or appeared while the content was written)
+    cannot_create,  // the temporary file cannot be made there
+    write_failed,   // writing or finishing failed; nothing is left behind
+};
+
+struct NewFile {
+    std::string path;       // the name to create
+    std::string temp_path;  // the temporary file beside it, while one exists
+    int fd = -1;
+    int error = 0;          // errno of the last failure
+};
+
+// Creates the temporary file. On any status but ok, nothing is left behind.
+NewFileStatus new_file_open(NewFile& file, std::string path);
+NewFileStatus new_file_write(NewFile& file, std::string_view bytes);
+// Flushes the content to disk and gives it the name, unless a file of that name exists by now.
+NewFileStatus new_file_commit(NewFile& file);
+
+}  // namespace config

@@ -1,0 +1,87 @@
+#include "config/new_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using config::NewFile;
+using config::NewFileStatus;
+
+std::vector<std::string> names_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    return names;
+}
+
+NewFileStatus create(const std::string& path, std::string_view bytes) {
+    NewFile file;
+    NewFileStatus status = config::new_file_open(file, path);
+    if (status == NewFileStatus::ok) status = config::new_file_write(file, bytes);
+    if (status == NewFileStatus::ok) status = config::new_file_commit(file);
+    return status;
+}
+
+TEST(NewFile, CreatesTheFileWithTheUsualPermissionsAndNothingElse) {
+    testsupport::TempDir dir;
+    const mode_t old_mask = umask(022);
+    EXPECT_EQ(create(dir.file("KORVANT.CFG"), "\r\nabc"), NewFileStatus::ok);
+    umask(old_mask);
+    EXPECT_EQ(testsupport::read_file(dir.file("KORVANT.CFG")), "\r\nabc");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("KORVANT.CFG").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A file that appears while the content is written is never replaced.
+TEST(NewFile, AFileThatAppearedMeanwhileIsKept) {
+    testsupport::TempDir dir;
+    NewFile file;
+    ASSERT_EQ(config::new_file_open(file, dir.file("KORVANT.CFG")), NewFileStatus::ok);
+    ASSERT_EQ(config::new_file_write(file, "new"), NewFileStatus::ok);
+    testsupport::write_file(dir.file("KORVANT.CFG"), "theirs");
+    EXPECT_EQ(config::new_file_commit(file), NewFileStatus::exists);
+    EXPECT_EQ(testsupport::read_file(dir.file("KORVANT.CFG")), "theirs");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
+}
+
+TEST(NewFile, AMissingDirectoryCannotBeCreatedIn) {
+    testsupport::TempDir dir;
+    NewFile file;
+    EXPECT_EQ(config::new_file_open(file, dir.file("gone/KORVANT.CFG")), NewFileStatus::cannot_create);
+    EXPECT_EQ(file.error, ENOENT);
+    EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+// A file size limit of 0 makes every write fail, as a full disk does.
+TEST(NewFile, AFailedWriteLeavesNothingBehind) {
+    testsupport::TempDir dir;
+    rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old_limit;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+
+    NewFile file;
+    const NewFileStatus opened = config::new_file_open(file, dir.file("KORVANT.CFG"));
+    const NewFileStatus written = config::new_file_write(file, "content");
+
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(opened, NewFileStatus::ok);
+    EXPECT_EQ(written, NewFileStatus::write_failed);
+    EXPECT_EQ(file.error, EFBIG);
+    EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "korsetup/flow.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "config/cp437.h"
+#include "config/dos_layout.h"
+#include "config/frames.h"
+#include "config/new_file.h"
+
+namespace korsetup {
+namespace {
+
+constexpr std::string_view kConfigName = "KORVANT.CFG";
+constexpr std::string_view kExistsMessage =
+    "\nERROR:   KORVANT.CFG already exists.  Move to another path and re-run program\n\n";
+constexpr std::string_view kCannotCreateMessage = "\nERROR: Problems opening KORVANT.CFG\n";
+
+// Anything under the name counts, a dangling link too: creating through it would write elsewhere.
+bool name_taken(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+void show(const FlowOptions& options, std::string_view text) {
+    const std::string shown = options.utf8_terminal ? config::cp437_to_utf8(text) : std::string(text);
+    std::fwrite(shown.data(), 1, shown.size(), options.out);
+    std::fflush(options.out);
+}
+
+// The heading of the echo: the box of the file's first frame around its title row.
+std::string banner() {
+    const config::Frame& title = config::frame(1);
+    const std::string indent(9, ' ');
+    return "\n" + indent + config::box_top(title.width) +
+           "\n" + indent + config::box_row(title.rows[1], config::frame_quote(config::Layout::dos)) +
+           "\n" + indent + config::box_bottom(title.width);
+}
+
+int write_config(const config::SetupSettings& settings, const std::string& path, const FlowOptions& options) {
+    config::NewFile file;
+    if (config::new_file_open(file, path) != config::NewFileStatus::ok) {
+        show(options, kCannotCreateMessage);
+        return kExitCannotWrite;
+    }
+    const config::DosLayout layout = config::render_dos_layout(settings);
+    // The prompt that follows the program starts on a line of its own.
+    show(options, banner() + layout.echo + "\n");
+
+    config::NewFileStatus status = config::new_file_write(file, layout.file);
+    if (status == config::NewFileStatus::ok) status = config::new_file_commit(file);
+    switch (status) {
+    case config::NewFileStatus::ok:
+        return kExitWritten;
+    case config::NewFileStatus::exists:
+        show(options, kExistsMessage);
+        return kExitExists;
+    default:
+        show(options, "\nERROR: Problems writing KORVANT.CFG: " + std::string(std::strerror(file.error)) + "\n");
+        return kExitCannotWrite;
+    }
+}
+
+}  // namespace
+
+int run_korsetup(const Screens& screens, const FlowOptions& options) {
+    const std::string path = options.dir + "/" + std::string(kConfigName);
+    if (name_taken(path)) {
+        show(options, kExistsMessage);
+        return kExitExists;
+    }
+
+    config::SetupSettings settings;  // the defaults
+    if (screens.run != nullptr) {
+        const int code = screens.run(settings, screens.context);
+        if (code != 0) return code;
+    }
+    if (screens.clear_screen != nullptr) screens.clear_screen(screens.context);
+    return write_config(settings, path, options);
+}
+
+}  // namespace korsetup
