@@ -84,4 +84,25 @@ TEST(NewFile, AFailedWriteLeavesNothingBehind) {
     EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
+NewFileStatus replace(const std::string& path, std::string_view bytes) {
+    NewFile file;
+    NewFileStatus status = config::new_file_open(file, path);
+    if (status == NewFileStatus::ok) status = config::new_file_write(file, bytes);
+    if (status == NewFileStatus::ok) status = config::new_file_replace(file);
+    return status;
+}
+
+TEST(NewFile, ReplacingTakesOverThePermissionsOfTheOldFile) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("KORVANT.CFG");
+    EXPECT_EQ(replace(path, "first"), NewFileStatus::ok);
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+    EXPECT_EQ(replace(path, "second"), NewFileStatus::ok);
+    EXPECT_EQ(testsupport::read_file(path), "second");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
+}
+
 }  // namespace
