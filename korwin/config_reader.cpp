@@ -131,11 +131,12 @@ void parse_config_line(std::string_view line, EditorSettings& settings) {
         for (std::size_t i = 0; i < kArchiverCount; ++i) {
             if (!has(f.converted[i])) continue;
             const ArchiverInfo& a = kArchivers[i];
-            // Every occurrence may be followed by the suffix only when the longer text is there.
-            if (has(f.convert_with_suffix[i]) &&
-                !occurs_not_before(line, a.convert_fragments[0], a.convert_not_before))
-                continue;
-            settings.convert[i] = true;
+            // The scan's answer stands unless the fragment with its suffix is there too.
+            const bool named = !has(f.convert_with_suffix[i]) ||
+                               std::any_of(a.convert_fragments.begin(), a.convert_fragments.end(), [&](auto text) {
+                                   return !text.empty() && occurs_not_before(line, text, a.convert_not_before);
+                               });
+            if (named) settings.convert[i] = true;
         }
     }
 }
