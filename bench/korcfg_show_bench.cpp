@@ -1,6 +1,6 @@
 // korcfg show on a configuration file of 1,000,000 lines against grep -c YES on the same file,
 // and the peak memory of korcfg show for two file sizes (it must not grow with the file).
-// Not a test: prints figures. Usage: korcfg_show_bench [directory for the files]
+// Not a test: prints figures. Usage: korcfg_show_bench [directory for its files, default /tmp]
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

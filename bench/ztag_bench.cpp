@@ -1,0 +1,164 @@
+// ztag's speed against the plainest ways of doing the same work, printed as ratios.
+//  1. A pass that finds the comment on 10,000 archives, against a C loop that opens each file and
+//     reads its last 10 bytes (goal: at most 1.3x).
+//  2. A pass that comments 500 archives, against a shell loop running `zip -z` for each
+//     (goal: at most 1.0x).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ztag/pass.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const comment_file = "comment.txt";
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "ztag_bench: %s failed\n", what);
+    std::exit(1);
+}
+
+// Runs a program with its output thrown away; its exit code.
+int run_quietly(std::vector<std::string> argv, const std::string& input_file = "") {
+    std::fflush(stdout);
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!input_file.empty()) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Small real archives made by zip in the current directory: one without, one with the comment.
+struct Archives {
+    std::string plain, commented;
+};
+
+Archives make_archives() {
+    write_bytes("member.txt", "archived text\n");
+    write_bytes(comment_file, "Bench comment line one\r\nand its last line\r\n");
+    Archives made;
+    if (run_quietly({"zip", "-q", "-X", "proto.zip", "member.txt"}) != 0) fail("zip");
+    made.plain = read_bytes("proto.zip");
+    if (run_quietly({"zip", "-z", "proto.zip"}, comment_file) != 0) fail("zip -z");
+    made.commented = read_bytes("proto.zip");
+    fs::remove("proto.zip");
+    fs::remove("member.txt");
+    return made;
+}
+
+std::vector<std::string> fill(const std::string& bytes, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        names.push_back("archive" + std::to_string(i) + ".zip");
+        write_bytes(names.back(), bytes);
+    }
+    return names;
+}
+
+double seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void report(const char* what, double ours, double theirs, double goal) {
+    const double ratio = ours / theirs;
+    std::printf("%-46s %8.1f ms vs %8.1f ms  ratio %.2fx  (goal <= %.1fx) %s\n", what, ours * 1e3, theirs * 1e3, ratio,
+                goal, ratio <= goal ? "ok" : "MISSED");
+}
+
+void bench_no_op_pass(const Archives& archives) {
+    const auto names = fill(archives.commented, 10000);
+    std::FILE* devnull = std::fopen("/dev/null", "w");
+    const ztag::PassSettings settings{comment_file, "zip"};
+    std::vector<double> pass, loop;
+    for (int round = 0; round < 9; ++round) {
+        pass.push_back(seconds([&] {
+            if (ztag::run_pass(settings, devnull) != ztag::exit_done) fail("the pass");
+            std::fflush(devnull);
+        }));
+        loop.push_back(seconds([&] {
+            char end[10];
+            for (const auto& name : names) {
+                const int fd = open(name.c_str(), O_RDONLY);
+                if (fd < 0 || lseek(fd, -10, SEEK_END) < 0 || read(fd, end, sizeof end) != sizeof end) fail("the C loop");
+                close(fd);
+            }
+        }));
+    }
+    std::fclose(devnull);
+    report("no-op pass over 10,000 commented archives", median(pass), median(loop), 1.3);
+    for (const auto& name : names) fs::remove(name);
+}
+
+void bench_commenting_pass(const Archives& archives, const std::string& ztag) {
+    std::vector<double> pass, loop;
+    for (int round = 0; round < 3; ++round) {
+        auto names = fill(archives.plain, 500);
+        pass.push_back(seconds([&] {
+            if (run_quietly({ztag, comment_file}) != 0) fail(ztag.c_str());
+        }));
+        names = fill(archives.plain, 500);
+        loop.push_back(seconds([&] {
+            const std::string script = std::string("for f in *.zip; do zip -z \"$f\" < ") + comment_file + "; done";
+            if (run_quietly({"sh", "-c", script}) != 0) fail("the shell loop");
+        }));
+    }
+    report("pass commenting 500 archives (ztag vs shell)", median(pass), median(loop), 1.0);
+    if (read_bytes("archive0.zip") != archives.commented) std::puts("archives were not commented as expected");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // ztag is found next to this program's build tree: build/bin/ztag.
+    const fs::path ztag = argc > 1 ? fs::absolute(argv[1]) : fs::absolute(argv[0]).parent_path().parent_path() / "bin" / "ztag";
+    char pattern[] = "/tmp/ztag-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    fs::current_path(pattern);
+    const Archives archives = make_archives();
+    bench_no_op_pass(archives);
+    bench_commenting_pass(archives, ztag.string());
+    fs::current_path("/");
+    fs::remove_all(pattern);
+    return 0;
+}

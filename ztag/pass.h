@@ -1,0 +1,24 @@
+#pragma once
+// The comment pass over the ZIP archives of the current directory.
+#include <cstdio>
+#include <string>
+
+namespace ztag {
+
+enum ExitCode : int {
+    exit_done = 0,             // also after the usage text
+    exit_cannot_open = 1,      // the comment file or an archive cannot be used; the pass stops
+    exit_archiver_failed = 2,  // the archiver failed on some archive; the others were done
+};
+
+struct PassSettings {
+    std::string comment_file;  // used as given
+    std::string archiver;      // program run as `archiver -z ARCHIVE`
+};
+
+// Lists each archive and comments those that do not already end with the comment.
+// Writes its lines to `out`, which is flushed before every archiver run, as the archiver
+// writes to our standard output too.
+ExitCode run_pass(const PassSettings& settings, std::FILE* out);
+
+}  // namespace ztag

@@ -1,0 +1,25 @@
+#pragma once
+// Real ZIP archives for the tests, made and read back with Info-ZIP zip.
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace ztagtest {
+
+// Bytes of a small valid archive without a comment.
+const std::string& plain_archive();
+
+// Writes a copy of the plain archive as dir/name; returns its path.
+std::string put_archive(const testsupport::TempDir& dir, const std::string& name);
+
+// The comment stored in an archive's end record, exactly; "<no end record>" when there is none.
+std::string zip_comment(const std::string& path);
+
+// What zip itself stores for a comment file: runs `zip -z` on a fresh archive reading the file
+// as standard input, in a scratch archive in dir.
+std::string comment_stored_by_zip(const testsupport::TempDir& dir, const std::string& comment_file);
+
+// Runs `zip -z archive < comment_file` in dir; true when zip succeeded.
+bool zip_set_comment(const testsupport::TempDir& dir, const std::string& archive, const std::string& comment_file);
+
+}  // namespace ztagtest

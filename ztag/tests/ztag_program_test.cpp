@@ -1,0 +1,336 @@
+// The ztag program on real archives in a scratch directory, with the real zip and unzip.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+#include "ztag/tests/zip_fixture.h"
+
+namespace {
+
+using testsupport::ProcessResult;
+using testsupport::read_file;
+using testsupport::TempDir;
+using testsupport::write_file;
+using ztagtest::put_archive;
+using ztagtest::zip_comment;
+namespace fs = std::filesystem;
+
+const std::string usage_bytes =
+    "\n Korvant's ZTAG [ The Sparing .ZIP Tagger ]"
+    "\n\n  Doesn't comment the .ZIP unless it NEEDS to!"
+    "\n  Part of KORVANT 5.0\xE1"
+    "\n\n  Usage:   ZTAG [commentfile]"
+    "\n\n           ZTAG c:comment.txt"
+    "\n           ZTAG d:pcbcomment.pcb"
+    "\n           ZTAG d:wc30comment.bbs"
+    "\n\n";
+
+const std::string other_comment = "OTHER COMMENT";
+
+class Ztag : public ::testing::Test {
+protected:
+    ProcessResult run(const std::vector<std::string>& args, std::vector<std::string> env = {}) const {
+        std::vector<std::string> argv = {testsupport::bin_path("ztag")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return testsupport::run_process(argv, {.cwd = dir.path(), .env = env, .unset = {"ZTAG_ARCHIVER"}, .timeout_ms = 20000});
+    }
+
+    // Every file of the directory with its bytes, to show that nothing changed.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            files[entry.path().filename()] = entry.is_regular_file() ? read_file(entry.path()) : "<not a file>";
+        return files;
+    }
+
+    // A shell script as the archiver; it gets the same arguments and standard input as zip.
+    std::string fake_archiver(const std::string& body) const {
+        const std::string path = tools.file("archiver");
+        write_file(path, "#!/bin/sh\n" + body + "\n");
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+
+    TempDir dir;
+    TempDir tools;  // outside the archives' directory
+};
+
+bool added(const std::string& out, const std::string& archive, const std::string& comment_file) {
+    return out.find("\n  " + archive + " --> Added " + comment_file) != std::string::npos;
+}
+
+bool listed_only(const std::string& out, const std::string& archive) {
+    const std::string line = "\n  " + archive;
+    const auto at = out.find(line);
+    return at != std::string::npos && out.compare(at + line.size(), 11, " --> Added ") != 0;
+}
+
+TEST_F(Ztag, UsageTextTouchesNothing) {
+    put_archive(dir, "a.zip");
+    write_file(dir.file("comment.txt"), "comment\r\n");
+    const auto before = snapshot();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"?"}, {"/?"}, {"com?ment.txt"}, {"comment.txt?", "more"}}) {
+        const auto r = run(args, {"LC_ALL=C"});
+        EXPECT_EQ(r.exit_code, 0) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.out, usage_bytes) << ::testing::PrintToString(args);
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Ztag, UsageShowsEszettOnAUtf8Terminal) {
+    const auto r = run({}, {"LC_ALL=C.UTF-8"});
+    std::string expected = usage_bytes;
+    expected.replace(expected.find('\xE1'), 1, "ß");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(Ztag, CommentFileThatCannotBeUsedStopsBeforeAnyArchive) {
+    put_archive(dir, "a.zip");
+    put_archive(dir, "b.zip");
+    mkdir(dir.file("folder").c_str(), 0755);
+    mkfifo(dir.file("fifo").c_str(), 0644);
+    const auto before = snapshot();
+    for (const std::string name : {"missing.txt", "folder", "fifo"}) {
+        const auto r = run({name});
+        EXPECT_FALSE(r.timed_out) << name;
+        EXPECT_EQ(r.exit_code, 1) << name;
+        EXPECT_EQ(r.out, "\n Error opening " + name);
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Ztag, CommentTooLongForAZipCommentIsRefused) {
+    put_archive(dir, "a.zip");
+    write_file(dir.file("long.txt"), std::string(40000, 'x') + "\n" + std::string(30000, 'y') + "\n");
+    const auto before = snapshot();
+    const auto r = run({"long.txt"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "\n Comment in long.txt is too long for a ZIP comment (at most 65535 bytes)");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Ztag, NoArchivesNoOutput) {
+    write_file(dir.file("comment.txt"), "comment\n");
+    put_archive(dir, "archive.zip.bak");
+    const auto r = run({"comment.txt"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Ztag, EmptyCommentFileIsFoundEverywhere) {
+    write_file(dir.file("empty.txt"), "");
+    put_archive(dir, "a.zip");
+    const auto before = snapshot();
+    const auto r = run({"empty.txt"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "\n  a.zip");
+    EXPECT_EQ(snapshot(), before);
+}
+
+struct Shape {
+    const char* name;
+    std::string file;
+};
+
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
+
+class CommentShapes : public Ztag, public ::testing::WithParamInterface<Shape> {};
+
+// Already commented, commented otherwise, not commented: only the last two get the comment,
+// exactly as zip stores it, and a second run changes nothing.
+TEST_P(CommentShapes, CommentsExactlyTheArchivesThatLackItOnce) {
+    write_file(tools.file("c.txt"), GetParam().file);
+    const std::string reference = ztagtest::comment_stored_by_zip(tools, "c.txt");
+    write_file(dir.file("c.txt"), GetParam().file);
+    write_file(tools.file("other.txt"), other_comment);
+    put_archive(dir, "already.zip");
+    put_archive(dir, "other.zip");
+    put_archive(dir, "none.zip");
+    ASSERT_TRUE(ztagtest::zip_set_comment(dir, "already.zip", "c.txt"));
+    ASSERT_TRUE(ztagtest::zip_set_comment(dir, "other.zip", tools.file("other.txt")));
+    const std::string already_bytes = read_file(dir.file("already.zip"));
+
+    const auto first = run({"c.txt"});
+    EXPECT_EQ(first.exit_code, 0) << first.out;
+    EXPECT_TRUE(listed_only(first.out, "already.zip")) << first.out;
+    EXPECT_TRUE(added(first.out, "other.zip", "c.txt")) << first.out;
+    EXPECT_TRUE(added(first.out, "none.zip", "c.txt")) << first.out;
+    EXPECT_EQ(read_file(dir.file("already.zip")), already_bytes);
+    for (const std::string archive : {"already.zip", "other.zip", "none.zip"}) {
+        EXPECT_EQ(zip_comment(dir.file(archive)), reference) << archive;
+        const auto shown = testsupport::run_process({"unzip", "-z", archive}, {.cwd = dir.path()});
+        EXPECT_EQ(shown.exit_code, 0) << archive;
+        std::string visible = reference;
+        std::erase(visible, '\r');
+        EXPECT_NE(shown.out.find(visible), std::string::npos) << archive << ": " << shown.out;
+    }
+
+    const auto after_first = snapshot();
+    const auto second = run({"c.txt"});
+    EXPECT_EQ(second.exit_code, 0);
+    EXPECT_EQ(second.out.find("Added"), std::string::npos) << second.out;
+    for (const std::string archive : {"already.zip", "other.zip", "none.zip"}) EXPECT_TRUE(listed_only(second.out, archive));
+    EXPECT_EQ(snapshot(), after_first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ztag, CommentShapes,
+    ::testing::Values(Shape{"CrLfLines", "First line of the comment\r\nSecond line here\r\n"},
+                      Shape{"LfLines", "First line of the comment\nSecond line here\n"},
+                      Shape{"NoLineEnd", "First line of the comment\nno line end"},
+                      Shape{"OneCrLfLine", "only one line here\r\n"},
+                      Shape{"OneLfLine", "only one line here\n"},
+                      Shape{"ShortLastLfLine", "a longer first line\nend\n"},
+                      Shape{"ShortLastCrLfLine", "a longer first line\r\nend\r\n"},
+                      Shape{"BlankLinesAtTheEnd", "some text\n\n"},
+                      Shape{"DotLineEndsTheText", "kept text\n.\ndropped\n"},
+                      Shape{"TwoBytesLf", "a\n"},
+                      Shape{"TwoBytesCrLf", "\r\n"},
+                      Shape{"TwoBytes", "ab"},
+                      Shape{"ThreeBytes", "ab\n"},
+                      Shape{"FourBytesCrLf", "ab\r\n"},
+                      Shape{"FiveBytesTwoLines", "a\nbc\n"},
+                      Shape{"EightBytes", "1234567\n"},
+                      Shape{"NineBytesCrLf", "1234567\r\n"},
+                      Shape{"NineBytesLf", "12345678\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ztag, HostileNamesAreCommentedAndRunNothing) {
+    write_file(dir.file("c.txt"), "Visit our board\r\n");
+    const std::vector<std::string> archives = {
+        "a;touch pwned1;.zip", "$(touch pwned2).zip", "`touch pwned3`.zip", "it's \"quoted\".zip",
+        "with  blanks .zip",   "-z.zip",              "x&&touch pwned4.zip", "pipe|touch pwned5.zip",
+        "in<out>.zip",         "new\nline.zip",       "UPPER.ZIP",           "Mixed.Zip",
+    };
+    for (const auto& name : archives) put_archive(dir, name);
+    put_archive(dir, "not-an-archive.zipx");
+    put_archive(dir, "not-an-archive.zip.txt");
+
+    const auto r = run({"c.txt"});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    for (const auto& name : archives) {
+        EXPECT_TRUE(added(r.out, name, "c.txt")) << name;
+        EXPECT_EQ(zip_comment(dir.file(name)), "Visit our board\r") << name;
+    }
+    std::set<std::string> expected(archives.begin(), archives.end());
+    expected.insert({"c.txt", "not-an-archive.zipx", "not-an-archive.zip.txt"});
+    std::set<std::string> present;
+    for (const auto& [name, bytes] : snapshot()) present.insert(name);
+    EXPECT_EQ(present, expected);
+    EXPECT_EQ(zip_comment(dir.file("not-an-archive.zipx")), "");
+    EXPECT_EQ(zip_comment(dir.file("not-an-archive.zip.txt")), "");
+}
+
+TEST_F(Ztag, OnlyRegularFilesAreArchives) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "real.zip");
+    mkdir(dir.file("x.zip").c_str(), 0755);
+    mkfifo(dir.file("fifo.zip").c_str(), 0644);
+    symlink("nowhere.zip.gone", dir.file("dangling.zip").c_str());
+    symlink("real.zip", dir.file("link.zip").c_str());
+
+    const auto r = run({"c.txt"});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(r.out.starts_with("\n  real.zip --> Added c.txt")) << r.out;
+    for (const std::string skipped : {"x.zip", "fifo.zip", "dangling.zip", "link.zip"})
+        EXPECT_EQ(r.out.find(skipped), std::string::npos) << skipped;
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.zip")));
+    EXPECT_EQ(zip_comment(dir.file("real.zip")), "comment text");
+}
+
+// Permissions bind root only through a user without privileges: nobody then runs ztag.
+class ZtagWithoutRoot : public Ztag {
+protected:
+    void SetUp() override {
+        if (geteuid() == 0 && access(setpriv, X_OK) != 0) GTEST_SKIP() << "needs setpriv to drop root";
+    }
+
+    ProcessResult run_without_root(const std::string& comment_file) const {
+        std::vector<std::string> argv = {testsupport::bin_path("ztag"), comment_file};
+        if (geteuid() == 0) argv.insert(argv.begin(), {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
+        return testsupport::run_process(argv, {.cwd = dir.path(), .unset = {"ZTAG_ARCHIVER"}});
+    }
+
+    static constexpr const char* setpriv = "/usr/bin/setpriv";
+};
+
+TEST_F(ZtagWithoutRoot, ArchiveThatCannotBeOpenedStopsThePass) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "locked.zip");
+    chmod(dir.file("locked.zip").c_str(), 0);
+    chmod(dir.path().c_str(), 0755);
+    const auto before = snapshot();
+    const auto r = run_without_root("c.txt");
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.out, "\nProblems opening locked.zip\n");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ZtagWithoutRoot, DirectoryThatCannotBeListedIsReported) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "a.zip");
+    const auto before = snapshot();
+    chmod(dir.path().c_str(), 0111);
+    const auto r = run_without_root("c.txt");
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.out, "\nProblems opening .\n");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndKeepsOnlyItsErrorsVisible) {
+    write_file(dir.file("c.txt"), "the comment\r\n");
+    put_archive(dir, "-z.zip");
+    const std::string archiver = fake_archiver("printf 'PROMPT\\n'\nprintf 'WARNING\\n' >&2\nprintf '%s\\n' \"$@\" > '" +
+                                               tools.file("args") + "'\ncat > '" + tools.file("stdin") + "'");
+    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "\n  -z.zip --> Added c.txt");
+    EXPECT_EQ(r.err, "WARNING\n");
+    EXPECT_EQ(read_file(tools.file("args")), "-z\n./-z.zip\n");
+    EXPECT_EQ(read_file(tools.file("stdin")), "the comment\r\n");
+}
+
+TEST_F(Ztag, ArchiverFailuresAreReportedAndThePassGoesOn) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    for (const std::string name : {"exits.zip", "killed.zip", "good.zip"}) put_archive(dir, name);
+    const std::string archiver = fake_archiver("case \"$2\" in\n  exits.zip) exit 3;;\n  killed.zip) kill -9 $$;;\nesac\nexec zip \"$@\" >/dev/null");
+    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.out.find("\n  exits.zip --> Added c.txt\n  Problems running " + archiver + " on exits.zip: exit code 3"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  killed.zip --> Added c.txt\n  Problems running " + archiver + " on killed.zip: signal 9"),
+              std::string::npos) << r.out;
+    EXPECT_EQ(zip_comment(dir.file("exits.zip")), "");
+    EXPECT_EQ(zip_comment(dir.file("good.zip")), "comment text");
+
+    // The failed ones are tried again next time; the good one is left alone.
+    const auto again = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver});
+    EXPECT_EQ(again.exit_code, 2);
+    EXPECT_TRUE(listed_only(again.out, "good.zip")) << again.out;
+    EXPECT_TRUE(added(again.out, "exits.zip", "c.txt")) << again.out;
+}
+
+TEST_F(Ztag, ArchiverThatCannotStartIsReportedForEachArchive) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "a.zip");
+    put_archive(dir, "b.zip");
+    const auto before = snapshot();
+    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=/nonexistent/zipper"});
+    EXPECT_EQ(r.exit_code, 2);
+    for (const std::string name : {"a.zip", "b.zip"})
+        EXPECT_NE(r.out.find("\n  " + name + " --> Added c.txt\n  Problems running /nonexistent/zipper on " + name +
+                             ": No such file or directory"),
+                  std::string::npos) << r.out;
+    EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#include "ztag/usage.h"
+
+#include <langinfo.h>
+
+#include <cstring>
+
+#include "config/cp437.h"
+
+namespace ztag {
+
+bool asks_for_usage(const std::vector<std::string>& args) {
+    return args.empty() || args.front().find('?') != std::string::npos;
+}
+
+std::string usage_text(bool utf8_terminal) {
+    const std::string text =
+        "\n Korvant's ZTAG [ The Sparing .ZIP Tagger ]"
+        "\n\n  Doesn't comment the .ZIP unless it NEEDS to!"
+        "\n  Part of KORVANT 5.0\xE1"
+        "\n\n  Usage:   ZTAG [commentfile]"
+        "\n\n           ZTAG c:comment.txt"
+        "\n           ZTAG d:pcbcomment.pcb"
+        "\n           ZTAG d:wc30comment.bbs"
+        "\n\n";
+    return utf8_terminal ? config::cp437_to_utf8(text) : text;
+}
+
+bool locale_is_utf8() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+}  // namespace ztag
