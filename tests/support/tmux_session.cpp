@@ -95,4 +95,10 @@ std::pair<int, int> TmuxSession::cursor() const {
     return {row, col};
 }
 
+void TmuxSession::resize(int cols, int rows) {
+    tmux({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::reset() { tmux({"send-keys", "-t", "t", "-R"}); }
+
 }  // namespace testsupport

@@ -1,0 +1,229 @@
+// Taking and giving back the terminal, the device operations and the keyboard.
+#include "textwin/ncurses_device.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "textwin/cell_buffer.h"
+#include "textwin/ncurses_state.h"
+#include "textwin/terminal_info.h"
+#include "textwin/terminal_keys.h"
+#include "textwin/terminal_signals.h"
+
+namespace textwin {
+
+TerminalState g_terminal;
+
+namespace {
+
+constexpr uint16_t kEsc = 0x011B;
+
+// Refuses a terminal that cannot serve, before anything is drawn.
+bool check_terminal(std::string& error, TerminalModes& modes) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "This program needs a terminal for its input and output.";
+        return false;
+    }
+    TerminalInfo info;
+    if (!terminal_info_read(info, error)) return false;
+    if (info.rows < kTerminalRows || info.cols < kTerminalCols) {
+        error = "Terminal too small: " + std::to_string(info.cols) + "x" + std::to_string(info.rows) +
+                "; at least 80x25 is needed.";
+        return false;
+    }
+    g_terminal.depth = info.depth;
+    g_terminal.cursor_style = info.cursor_style;
+    g_terminal.cursor_reset = info.cursor_reset;
+    termios shell{};
+    tcgetattr(STDIN_FILENO, &shell);
+    modes = {shell, shell, info.give_back, info.take_again};
+    return true;
+}
+
+uint8_t* screen_buffer(void*, uint16_t) { return g_terminal.cells.data(); }
+uint8_t video_mode(void*) { return g_terminal.depth == ColourDepth::mono ? 7 : 3; }
+void geometry(void*, uint8_t* last_row, uint8_t* cols) {
+    *last_row = kTerminalRows - 1;
+    *cols = kTerminalCols;
+}
+// A VGA, colour or monochrome by the terminal.
+bool display_combination(void*, uint8_t* code) {
+    *code = g_terminal.depth == ColourDepth::mono ? 7 : 8;
+    return true;
+}
+uint16_t ega_info(void*) { return 0x0010; }
+uint16_t equipment_word(void*) { return g_terminal.depth == ColourDepth::mono ? 0x0030 : 0x0020; }
+uint8_t hercules_status(void*) { return 0; }
+
+void set_cursor_pos(void*, uint8_t row, uint8_t col) {
+    g_terminal.cursor_row = row;
+    g_terminal.cursor_col = col;
+}
+void get_cursor(void*, uint8_t* row, uint8_t* col, uint8_t* start, uint8_t* end) {
+    *row = g_terminal.cursor_row;
+    *col = g_terminal.cursor_col;
+    *start = g_terminal.cursor_start;
+    *end = g_terminal.cursor_end;
+}
+void set_cursor_shape(void*, uint8_t start, uint8_t end) {
+    g_terminal.cursor_start = start;
+    g_terminal.cursor_end = end;
+}
+void crt_write(void*, uint8_t index, uint8_t value) {
+    if (index == 0x0A) g_terminal.cursor_start = value;
+    if (index == 0x0B) g_terminal.cursor_end = value;
+}
+void scroll_up(void*, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right) {
+    cells_scroll_up(g_terminal.cells.data(), kTerminalCols, lines, attr, top, left, bottom, right);
+}
+void bell(void*) { ++g_terminal.bells; }
+uint8_t multitasker_check(void*) { return 0xFF; }
+uint16_t multitasker_buffer(void*, uint16_t segment) { return segment; }
+
+// The terminal has gone: end as a hang-up would.
+[[noreturn]] void input_lost() {
+    raise(SIGHUP);
+    ncurses_close();  // SIGHUP is ignored: end all the same, the terminal cannot answer any more
+    std::exit(EXIT_FAILURE);
+}
+
+// A key that ncurses holds or the terminal has sent already, without waiting (the screen is in
+// nodelay mode); keys without a key code are passed over.
+bool key_waiting(uint16_t* key) {
+    for (;;) {
+        wint_t ch = 0;
+        const int kind = wget_wch(stdscr, &ch);
+        if (kind == ERR) return false;
+        if (key_from_terminal(kind == KEY_CODE_YES, static_cast<uint32_t>(ch), key)) return true;
+    }
+}
+
+// Waits for input here rather than inside ncurses, whose read keeps a trace of being interrupted:
+// a signal (a resize, a return from a stop) ends this wait instead, and the update follows at once.
+void wait_for_input() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, -1) < 0) {
+        if (errno != EINTR) input_lost();
+        return;
+    }
+    if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) input_lost();
+}
+
+uint16_t wait_key(void*) {
+    TerminalState& t = g_terminal;
+    for (;;) {
+        ncurses_present();
+        if (t.has_lookahead) {
+            t.has_lookahead = false;
+            return t.lookahead;
+        }
+        uint16_t key = 0;
+        if (key_waiting(&key)) return key;
+        wait_for_input();
+    }
+}
+
+bool char_ready(void*) {
+    TerminalState& t = g_terminal;
+    if (!t.console.has_pending && !t.has_lookahead) t.has_lookahead = key_waiting(&t.lookahead);
+    return t.console.has_pending || t.has_lookahead;
+}
+
+uint8_t read_char(void*);
+
+const Device kTerminalDevice{
+    .ctx = nullptr,
+    .screen_buffer = screen_buffer,
+    .video_mode = video_mode,
+    .geometry = geometry,
+    .display_combination = display_combination,
+    .ega_info = ega_info,
+    .equipment_word = equipment_word,
+    .hercules_status = hercules_status,
+    .set_cursor_pos = set_cursor_pos,
+    .get_cursor = get_cursor,
+    .set_cursor_shape = set_cursor_shape,
+    .crt_write = crt_write,
+    .scroll_up = scroll_up,
+    .bell = bell,
+    .multitasker_check = multitasker_check,
+    .multitasker_buffer = multitasker_buffer,
+    .wait_key = wait_key,
+    .char_ready = char_ready,
+    .read_char = read_char,
+};
+
+uint8_t read_char(void*) { return console_read(g_terminal.console, kTerminalDevice); }
+
+void close_at_exit() { ncurses_close(); }
+
+}  // namespace
+
+bool ncurses_open(Device& device, std::string& error) {
+    TerminalState& t = g_terminal;
+    if (t.open) {
+        error = "The terminal is already in use.";
+        return false;
+    }
+    std::setlocale(LC_CTYPE, "");
+    t.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    TerminalModes modes;
+    if (!check_terminal(error, modes)) return false;
+
+    // Our handlers go in first, so that ncurses leaves these signals alone.
+    terminal_signals_block(true);
+    terminal_signals_install(modes);
+    t.screen = newterm(nullptr, stdout, stdin);
+    if (t.screen == nullptr) {
+        terminal_signals_remove();
+        terminal_signals_block(false);
+        error = "The terminal could not be set up.";
+        return false;
+    }
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    leaveok(stdscr, FALSE);
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+    colour_pairs_init(t.depth);
+    termios program{};
+    tcgetattr(STDIN_FILENO, &program);
+    terminal_signals_set_program_modes(program);
+
+    t.cells.assign(kSegmentBytes, 0);
+    cells_blank(t.cells.data());
+    t.shown.valid = false;
+    t.cursor_known = false;
+    t.console = {};
+    t.has_lookahead = false;
+    t.bells = 0;
+    t.open = true;
+    static const bool at_exit_registered = std::atexit(close_at_exit) == 0;
+    (void)at_exit_registered;
+    terminal_signals_block(false);
+    device = kTerminalDevice;
+    return true;
+}
+
+void ncurses_close() {
+    TerminalState& t = g_terminal;
+    if (!t.open) return;
+    t.open = false;
+    if (t.bells > 0) beep();
+    if (!t.cursor_reset.empty()) putp(t.cursor_reset.c_str());
+    endwin();
+    delscreen(t.screen);
+    t.screen = nullptr;
+    terminal_signals_remove();
+}
+
+}  // namespace textwin

@@ -1,0 +1,143 @@
+// The terminal back end's decisions, without a terminal: how cells and the cursor look, which
+// cells an update writes, and how terminal keys become PC key codes.
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "textwin/cell_buffer.h"
+#include "textwin/terminal_diff.h"
+#include "textwin/terminal_keys.h"
+#include "textwin/terminal_look.h"
+
+namespace textwin {
+namespace {
+
+TEST(TerminalLook, PcColoursBecomeAnsiColoursWithRedAndBlueSwapped) {
+    const std::vector<int> ansi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(pc_to_ansi(pc), ansi[static_cast<std::size_t>(pc)]) << pc;
+}
+
+TEST(TerminalLook, AttributesFollowTheColourDepth) {
+    struct Case {
+        const char* name;
+        uint8_t attr;
+        ColourDepth depth;
+        int fg, bg;
+        bool bold, blink, reverse, underline;
+    };
+    const std::vector<Case> cases = {
+        {"yellow on blue, 16", 0x1E, ColourDepth::sixteen, 11, 4, false, false, false, false},
+        {"blinking, 16", 0x9E, ColourDepth::sixteen, 11, 4, false, true, false, false},
+        {"yellow on blue, 8", 0x1E, ColourDepth::eight, 3, 4, true, false, false, false},
+        {"light grey on red, 8", 0x47, ColourDepth::eight, 7, 1, false, false, false, false},
+        {"mono normal", 0x07, ColourDepth::mono, 0, 0, false, false, false, false},
+        {"mono bright", 0x0F, ColourDepth::mono, 0, 0, true, false, false, false},
+        {"mono reverse", 0x70, ColourDepth::mono, 0, 0, false, false, true, false},
+        {"mono blinking bright", 0x8F, ColourDepth::mono, 0, 0, true, true, false, false},
+        {"mono underline", 0x01, ColourDepth::mono, 0, 0, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        const CellLook look = cell_look('x', c.attr, true, c.depth);
+        if (c.depth != ColourDepth::mono) {
+            EXPECT_EQ(look.fg, c.fg) << c.name;
+            EXPECT_EQ(look.bg, c.bg) << c.name;
+        }
+        EXPECT_EQ(look.bold, c.bold) << c.name;
+        EXPECT_EQ(look.blink, c.blink) << c.name;
+        EXPECT_EQ(look.reverse, c.reverse) << c.name;
+        EXPECT_EQ(look.underline, c.underline) << c.name;
+    }
+}
+
+TEST(TerminalLook, Utf8TerminalsGetTheCodePage437Glyphs) {
+    struct Case {
+        uint8_t ch;
+        char32_t glyph;
+    };
+    for (const Case& c : std::vector<Case>{{'A', U'A'}, {0x00, U' '}, {0xC9, U'╔'}, {0xCD, U'═'}, {0xF0, U'≡'},
+                                           {0xFE, U'■'}, {0xE1, U'ß'}, {0x82, U'é'}, {0x01, U'☺'}}) {
+        const CellLook look = cell_look(c.ch, 0x07, true, ColourDepth::sixteen);
+        EXPECT_EQ(look.glyph, c.glyph) << std::hex << int(c.ch);
+        EXPECT_FALSE(look.acs);
+    }
+}
+
+TEST(TerminalLook, OtherTerminalsGetTheLineDrawingSetOrAscii) {
+    struct Case {
+        uint8_t ch;
+        char stand_in;
+        bool acs;
+    };
+    const std::vector<Case> cases = {
+        {'A', 'A', false}, {0xC9, 'l', true}, {0xDA, 'l', true}, {0xCD, 'q', true}, {0xBA, 'x', true},
+        {0xBC, 'j', true}, {0xC5, 'n', true}, {0xB1, 'a', true}, {0xFE, '~', true}, {0xF0, '=', false},
+        {0x82, 'e', false}, {0xE1, 'B', false}, {0xFF, ' ', false},
+    };
+    for (const Case& c : cases) {
+        const CellLook look = cell_look(c.ch, 0x07, false, ColourDepth::sixteen);
+        EXPECT_EQ(look.glyph, static_cast<char32_t>(c.stand_in)) << std::hex << int(c.ch);
+        EXPECT_EQ(look.acs, c.acs) << std::hex << int(c.ch);
+    }
+    for (int ch = 0; ch < 256; ++ch) {
+        const CellLook look = cell_look(static_cast<uint8_t>(ch), 0x07, false, ColourDepth::mono);
+        EXPECT_TRUE(look.glyph >= 0x20 && look.glyph < 0x7F) << "no stand-in for " << std::hex << ch;
+    }
+}
+
+TEST(TerminalLook, UnderlineAndBlockCursorsStayApart) {
+    struct Case {
+        uint8_t start, end;
+        CursorLook look;
+    };
+    const std::vector<Case> cases = {
+        {6, 7, CursorLook::underline}, {1, 7, CursorLook::block},     {11, 12, CursorLook::underline},
+        {1, 12, CursorLook::block},    {0x20, 0, CursorLook::hidden}, {6, 0, CursorLook::underline},
+        {0, 0x0A, CursorLook::block},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cursor_look(c.start, c.end), c.look) << int(c.start) << "-" << int(c.end);
+}
+
+TEST(TerminalDiff, AnUpdateWritesOnlyTheCellsThatChanged) {
+    std::vector<uint8_t> segment(kSegmentBytes);
+    cells_blank(segment.data());
+    ShownCells shown;
+    EXPECT_EQ(cells_to_show(shown, segment.data()).size(), 2000u) << "nothing shown yet";
+    EXPECT_TRUE(cells_to_show(shown, segment.data()).empty());
+
+    segment[2 * 85] = 'x';            // row 1, column 5: the character
+    segment[2 * 1999 + 1] = 0x1F;     // the last cell: the attribute only
+    segment[2 * 2000] = 'y';          // beyond the 80x25 screen: never shown
+    EXPECT_EQ(cells_to_show(shown, segment.data()), (std::vector<int>{85, 1999}));
+    EXPECT_TRUE(cells_to_show(shown, segment.data()).empty());
+
+    shown.valid = false;
+    EXPECT_EQ(cells_to_show(shown, segment.data()).size(), 2000u);
+}
+
+TEST(TerminalKeys, KeysBecomePcKeyCodes) {
+    struct Case {
+        bool function_key;
+        uint32_t code;
+        uint16_t key;
+    };
+    const std::vector<Case> cases = {
+        {false, 'a', 0x1E61},      {false, 'A', 0x1E41},      {false, 'y', 0x1579},     {false, 'N', 0x314E},
+        {false, '1', 0x0231},      {false, '!', 0x0221},      {false, ' ', 0x3920},     {false, '.', 0x342E},
+        {false, '\\', 0x2B5C},     {false, '~', 0x297E},      {false, '\r', 0x1C0D},    {false, '\t', 0x0F09},
+        {false, 27, 0x011B},       {true, KEY_ENTER, 0x1C0D}, {true, KEY_UP, 0x4800},   {true, KEY_DOWN, 0x5000},
+        {true, KEY_LEFT, 0x4B00},  {true, KEY_RIGHT, 0x4D00}, {false, U'é', 0x0082},    {false, U'█', 0x00DB},
+    };
+    for (const Case& c : cases) {
+        uint16_t key = 0;
+        EXPECT_TRUE(key_from_terminal(c.function_key, c.code, &key)) << std::hex << c.code;
+        EXPECT_EQ(key, c.key) << std::hex << c.code;
+    }
+    uint16_t key = 0;
+    EXPECT_FALSE(key_from_terminal(false, U'€', &key)) << "not in code page 437";
+    EXPECT_FALSE(key_from_terminal(false, 0x85, &key)) << "a C1 control";
+}
+
+}  // namespace
+}  // namespace textwin
