@@ -23,43 +23,42 @@ TerminalState g_terminal;
 
 namespace {
 
-constexpr uint16_t kEsc = 0x011B;
-
 // Refuses a terminal that cannot serve, before anything is drawn.
-bool check_terminal(std::string& error, TerminalModes& modes) {
+bool check_terminal(bool utf8, std::string& error, TerminalModes& modes) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "This program needs a terminal for its input and output.";
         return false;
     }
     TerminalInfo info;
-    if (!terminal_info_read(info, error)) return false;
+    if (!terminal_info_read(utf8, info, error)) return false;
     if (info.rows < kTerminalRows || info.cols < kTerminalCols) {
         error = "Terminal too small: " + std::to_string(info.cols) + "x" + std::to_string(info.rows) +
                 "; at least 80x25 is needed.";
         return false;
     }
-    g_terminal.depth = info.depth;
-    g_terminal.cursor_style = info.cursor_style;
-    g_terminal.cursor_reset = info.cursor_reset;
+    g_terminal.sequences = info.sequences;
+    g_terminal.plain_looks = info.plain_looks;
     termios shell{};
     tcgetattr(STDIN_FILENO, &shell);
     modes = {shell, shell, info.give_back, info.take_again};
     return true;
 }
 
+bool mono() { return g_terminal.sequences.depth == ColourDepth::mono; }
+
 uint8_t* screen_buffer(void*, uint16_t) { return g_terminal.cells.data(); }
-uint8_t video_mode(void*) { return g_terminal.depth == ColourDepth::mono ? 7 : 3; }
+uint8_t video_mode(void*) { return mono() ? 7 : 3; }
 void geometry(void*, uint8_t* last_row, uint8_t* cols) {
     *last_row = kTerminalRows - 1;
     *cols = kTerminalCols;
 }
 // A VGA, colour or monochrome by the terminal.
 bool display_combination(void*, uint8_t* code) {
-    *code = g_terminal.depth == ColourDepth::mono ? 7 : 8;
+    *code = mono() ? 7 : 8;
     return true;
 }
 uint16_t ega_info(void*) { return 0x0010; }
-uint16_t equipment_word(void*) { return g_terminal.depth == ColourDepth::mono ? 0x0030 : 0x0020; }
+uint16_t equipment_word(void*) { return mono() ? 0x0030 : 0x0020; }
 uint8_t hercules_status(void*) { return 0; }
 
 void set_cursor_pos(void*, uint8_t row, uint8_t col) {
@@ -173,9 +172,9 @@ bool ncurses_open(Device& device, std::string& error) {
         return false;
     }
     std::setlocale(LC_CTYPE, "");
-    t.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     TerminalModes modes;
-    if (!check_terminal(error, modes)) return false;
+    if (!check_terminal(utf8, error, modes)) return false;
 
     // Our handlers go in first, so that ncurses leaves these signals alone.
     terminal_signals_block(true);
@@ -192,9 +191,7 @@ bool ncurses_open(Device& device, std::string& error) {
     nonl();
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    leaveok(stdscr, FALSE);
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
-    colour_pairs_init(t.depth);
     termios program{};
     tcgetattr(STDIN_FILENO, &program);
     terminal_signals_set_program_modes(program);
@@ -202,11 +199,14 @@ bool ncurses_open(Device& device, std::string& error) {
     t.cells.assign(kSegmentBytes, 0);
     cells_blank(t.cells.data());
     t.shown.valid = false;
-    t.cursor_known = false;
+    t.writer = WriterState{};
     t.console = {};
-    t.has_lookahead = false;
     t.bells = 0;
     t.open = true;
+    // ncurses enters full-screen mode and blanks the screen now, and its keypad mode with the first
+    // key check: after this only ncurses_present writes.
+    refresh();
+    t.has_lookahead = key_waiting(&t.lookahead);
     static const bool at_exit_registered = std::atexit(close_at_exit) == 0;
     (void)at_exit_registered;
     terminal_signals_block(false);
@@ -218,8 +218,7 @@ void ncurses_close() {
     TerminalState& t = g_terminal;
     if (!t.open) return;
     t.open = false;
-    if (t.bells > 0) beep();
-    if (!t.cursor_reset.empty()) putp(t.cursor_reset.c_str());
+    write_to_terminal(t.plain_looks + (t.bells > 0 ? t.sequences.ring : std::string()));
     endwin();
     delscreen(t.screen);
     t.screen = nullptr;

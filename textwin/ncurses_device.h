@@ -1,7 +1,8 @@
 #pragma once
-// The kit on a real terminal, through wide ncurses. The kit writes an 80x25 cell buffer; before
-// each wait for a key the cells that changed since the last wait are shown, and nothing else is
-// written. The terminal is given back at the end, at exit, and when a signal ends the program.
+// The kit on a real terminal. Wide ncurses sets the terminal's modes, reads its keys and describes
+// it (terminfo); the kit writes an 80x25 cell buffer, and before each wait for a key the cells that
+// changed since the last wait are written (terminal_writer), and nothing else. The terminal is
+// given back at the end, at exit, and when a signal ends the program.
 #include <string>
 
 #include "textwin/device.h"

@@ -8,24 +8,21 @@
 
 #include "textwin/device.h"
 #include "textwin/terminal_diff.h"
-#include "textwin/terminal_look.h"
+#include "textwin/terminal_writer.h"
 
 namespace textwin {
 
 struct TerminalState {
     bool open = false;
     SCREEN* screen = nullptr;
-    bool utf8 = false;
-    ColourDepth depth = ColourDepth::mono;
-    std::string cursor_style;  // the terminal's cursor-style sequence (Ss); empty without one
-    std::string cursor_reset;  // Se
+    TerminalSequences sequences;
+    std::string plain_looks;  // written before ncurses gives the terminal back
 
     std::vector<uint8_t> cells;  // the screen segment the kit writes
     ShownCells shown;
+    WriterState writer;
     uint8_t cursor_row = 0, cursor_col = 0;
     uint8_t cursor_start = 6, cursor_end = 7;
-    bool cursor_known = false;  // false: the terminal's cursor is in an unknown state
-    CursorLook cursor_shown = CursorLook::underline;
     int bells = 0;
 
     ConsoleInput console;
@@ -35,9 +32,6 @@ struct TerminalState {
 
 extern TerminalState g_terminal;
 
-// Colour pairs for the attribute bytes; pair 0 stays the terminal's own.
-void colour_pairs_init(ColourDepth depth);
-// A full redraw on the next update: after a resize or a return from being stopped.
-void redraw_everything();
+void write_to_terminal(const std::string& bytes);
 
 }  // namespace textwin

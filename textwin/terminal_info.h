@@ -3,20 +3,19 @@
 // cannot serve is refused before anything is drawn.
 #include <string>
 
-#include "textwin/terminal_look.h"
+#include "textwin/terminal_writer.h"
 
 namespace textwin {
 
 struct TerminalInfo {
     int rows = 0, cols = 0;
-    ColourDepth depth = ColourDepth::mono;  // mono also when NO_COLOR is set
-    std::string cursor_style;  // the cursor-style sequence (Ss); empty without one
-    std::string cursor_reset;  // its reset (Se)
-    std::string give_back;     // leaves full-screen mode: attributes, cursor, keypad, alternate screen
-    std::string take_again;    // enters it again after a stop
+    TerminalSequences sequences;  // colour depth mono also when NO_COLOR is set
+    std::string plain_looks;      // attributes, line drawing and cursor back to normal
+    std::string give_back;        // plain_looks, then out of full-screen mode
+    std::string take_again;       // into full-screen mode again after a stop
 };
 
-// False, with the reason in `error`, when the type is unknown.
-bool terminal_info_read(TerminalInfo& info, std::string& error);
+// False, with the reason in `error`, when the type is unknown or cannot place the cursor.
+bool terminal_info_read(bool utf8, TerminalInfo& info, std::string& error);
 
 }  // namespace textwin

@@ -70,8 +70,8 @@ constexpr Fallback kFallbacks[] = {
 };
 
 struct Glyphs {
-    std::array<char32_t, 256> unicode;
     std::array<Fallback, 256> fallback;
+    std::array<char, 256> fallback_text;  // the stand-ins, one byte each, for string views
 };
 
 const Glyphs& glyphs() {
@@ -79,16 +79,27 @@ const Glyphs& glyphs() {
         Glyphs g{};
         for (int b = 0; b < 256; ++b) {
             const char32_t u = decode_utf8(config::cp437_glyph(static_cast<unsigned char>(b)));
-            g.unicode[static_cast<std::size_t>(b)] = u;
             Fallback f{u, u < 0x80 ? static_cast<char>(u) : '?', false};
             for (const Fallback& candidate : kFallbacks)
                 if (candidate.glyph == u) f = candidate;
             g.fallback[static_cast<std::size_t>(b)] = f;
+            g.fallback_text[static_cast<std::size_t>(b)] = f.ch;
         }
         return g;
     }();
     return table;
 }
+
+// ASCII for the line-drawing letters, as curses has it for terminals without the set.
+struct LineDrawingAscii {
+    char letter, ascii;
+};
+constexpr LineDrawingAscii kLineDrawingAscii[] = {
+    {'l', '+'}, {'k', '+'}, {'m', '+'}, {'j', '+'}, {'t', '+'}, {'u', '+'}, {'v', '+'}, {'w', '+'},
+    {'n', '+'}, {'q', '-'}, {'x', '|'}, {'a', ':'}, {'h', '#'}, {'0', '#'}, {'~', 'o'}, {'f', '\''},
+    {'g', '#'}, {'z', '>'}, {'y', '<'}, {'{', '*'}, {'}', 'f'}, {'`', '+'}, {'-', '^'}, {'.', 'v'},
+    {',', '<'}, {'+', '>'},
+};
 
 }  // namespace
 
@@ -96,15 +107,8 @@ int pc_to_ansi(int pc_colour) {
     return (pc_colour & 0x0A) | (pc_colour & 0x01) << 2 | (pc_colour & 0x04) >> 2;
 }
 
-CellLook cell_look(uint8_t ch, uint8_t attr, bool utf8, ColourDepth depth) {
+CellLook cell_look(uint8_t attr, ColourDepth depth) {
     CellLook look{};
-    if (utf8) {
-        look.glyph = glyphs().unicode[ch];
-    } else {
-        const Fallback& f = glyphs().fallback[ch];
-        look.glyph = static_cast<unsigned char>(f.ch);
-        look.acs = f.acs;
-    }
     look.blink = (attr & 0x80) != 0;
     const int fg = attr & 0x07;
     const int bg = (attr >> 4) & 0x07;
@@ -127,6 +131,18 @@ CellLook cell_look(uint8_t ch, uint8_t attr, bool utf8, ColourDepth depth) {
             break;
     }
     return look;
+}
+
+Glyph cell_glyph(uint8_t ch, bool utf8) {
+    if (utf8) return {config::cp437_glyph(ch), false};
+    const Glyphs& g = glyphs();
+    return {std::string_view(&g.fallback_text[ch], 1), g.fallback[ch].acs};
+}
+
+char line_drawing_ascii(char letter) {
+    for (const LineDrawingAscii& l : kLineDrawingAscii)
+        if (l.letter == letter) return l.ascii;
+    return '?';
 }
 
 CursorLook cursor_look(uint8_t start, uint8_t end) {

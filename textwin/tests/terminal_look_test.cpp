@@ -24,65 +24,56 @@ TEST(TerminalLook, AttributesFollowTheColourDepth) {
         const char* name;
         uint8_t attr;
         ColourDepth depth;
-        int fg, bg;
-        bool bold, blink, reverse, underline;
+        CellLook look;
     };
     const std::vector<Case> cases = {
-        {"yellow on blue, 16", 0x1E, ColourDepth::sixteen, 11, 4, false, false, false, false},
-        {"blinking, 16", 0x9E, ColourDepth::sixteen, 11, 4, false, true, false, false},
-        {"yellow on blue, 8", 0x1E, ColourDepth::eight, 3, 4, true, false, false, false},
-        {"light grey on red, 8", 0x47, ColourDepth::eight, 7, 1, false, false, false, false},
-        {"mono normal", 0x07, ColourDepth::mono, 0, 0, false, false, false, false},
-        {"mono bright", 0x0F, ColourDepth::mono, 0, 0, true, false, false, false},
-        {"mono reverse", 0x70, ColourDepth::mono, 0, 0, false, false, true, false},
-        {"mono blinking bright", 0x8F, ColourDepth::mono, 0, 0, true, true, false, false},
-        {"mono underline", 0x01, ColourDepth::mono, 0, 0, false, false, false, true},
+        {"yellow on blue, 16", 0x1E, ColourDepth::sixteen, {.fg = 11, .bg = 4}},
+        {"blinking, 16", 0x9E, ColourDepth::sixteen, {.fg = 11, .bg = 4, .blink = true}},
+        {"yellow on blue, 8", 0x1E, ColourDepth::eight, {.fg = 3, .bg = 4, .bold = true}},
+        {"light grey on red, 8", 0x47, ColourDepth::eight, {.fg = 7, .bg = 1}},
+        {"mono normal", 0x07, ColourDepth::mono, {}},
+        {"mono bright", 0x0F, ColourDepth::mono, {.bold = true}},
+        {"mono reverse", 0x70, ColourDepth::mono, {.reverse = true}},
+        {"mono blinking bright", 0x8F, ColourDepth::mono, {.bold = true, .blink = true}},
+        {"mono underline", 0x01, ColourDepth::mono, {.underline = true}},
     };
-    for (const Case& c : cases) {
-        const CellLook look = cell_look('x', c.attr, true, c.depth);
-        if (c.depth != ColourDepth::mono) {
-            EXPECT_EQ(look.fg, c.fg) << c.name;
-            EXPECT_EQ(look.bg, c.bg) << c.name;
-        }
-        EXPECT_EQ(look.bold, c.bold) << c.name;
-        EXPECT_EQ(look.blink, c.blink) << c.name;
-        EXPECT_EQ(look.reverse, c.reverse) << c.name;
-        EXPECT_EQ(look.underline, c.underline) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(cell_look(c.attr, c.depth), c.look) << c.name;
 }
 
 TEST(TerminalLook, Utf8TerminalsGetTheCodePage437Glyphs) {
     struct Case {
         uint8_t ch;
-        char32_t glyph;
+        const char* glyph;
     };
-    for (const Case& c : std::vector<Case>{{'A', U'A'}, {0x00, U' '}, {0xC9, U'╔'}, {0xCD, U'═'}, {0xF0, U'≡'},
-                                           {0xFE, U'■'}, {0xE1, U'ß'}, {0x82, U'é'}, {0x01, U'☺'}}) {
-        const CellLook look = cell_look(c.ch, 0x07, true, ColourDepth::sixteen);
-        EXPECT_EQ(look.glyph, c.glyph) << std::hex << int(c.ch);
-        EXPECT_FALSE(look.acs);
+    for (const Case& c : std::vector<Case>{{'A', "A"}, {0x00, " "}, {0xC9, "╔"}, {0xCD, "═"}, {0xF0, "≡"},
+                                           {0xFE, "■"}, {0xE1, "ß"}, {0x82, "é"}, {0x01, "☺"}}) {
+        const Glyph glyph = cell_glyph(c.ch, true);
+        EXPECT_EQ(glyph.text, c.glyph) << std::hex << int(c.ch);
+        EXPECT_FALSE(glyph.line_drawing);
     }
 }
 
 TEST(TerminalLook, OtherTerminalsGetTheLineDrawingSetOrAscii) {
     struct Case {
         uint8_t ch;
-        char stand_in;
-        bool acs;
+        const char* stand_in;
+        bool line_drawing;
     };
     const std::vector<Case> cases = {
-        {'A', 'A', false}, {0xC9, 'l', true}, {0xDA, 'l', true}, {0xCD, 'q', true}, {0xBA, 'x', true},
-        {0xBC, 'j', true}, {0xC5, 'n', true}, {0xB1, 'a', true}, {0xFE, '~', true}, {0xF0, '=', false},
-        {0x82, 'e', false}, {0xE1, 'B', false}, {0xFF, ' ', false},
+        {'A', "A", false}, {0xC9, "l", true}, {0xDA, "l", true}, {0xCD, "q", true}, {0xBA, "x", true},
+        {0xBC, "j", true}, {0xC5, "n", true}, {0xB1, "a", true}, {0xFE, "~", true}, {0xF0, "=", false},
+        {0x82, "e", false}, {0xE1, "B", false}, {0xFF, " ", false},
     };
     for (const Case& c : cases) {
-        const CellLook look = cell_look(c.ch, 0x07, false, ColourDepth::sixteen);
-        EXPECT_EQ(look.glyph, static_cast<char32_t>(c.stand_in)) << std::hex << int(c.ch);
-        EXPECT_EQ(look.acs, c.acs) << std::hex << int(c.ch);
+        const Glyph glyph = cell_glyph(c.ch, false);
+        EXPECT_EQ(glyph.text, c.stand_in) << std::hex << int(c.ch);
+        EXPECT_EQ(glyph.line_drawing, c.line_drawing) << std::hex << int(c.ch);
     }
     for (int ch = 0; ch < 256; ++ch) {
-        const CellLook look = cell_look(static_cast<uint8_t>(ch), 0x07, false, ColourDepth::mono);
-        EXPECT_TRUE(look.glyph >= 0x20 && look.glyph < 0x7F) << "no stand-in for " << std::hex << ch;
+        const Glyph glyph = cell_glyph(static_cast<uint8_t>(ch), false);
+        ASSERT_EQ(glyph.text.size(), 1u);
+        const char shown = glyph.line_drawing ? line_drawing_ascii(glyph.text[0]) : glyph.text[0];
+        EXPECT_TRUE((shown >= 0x20 && shown < 0x7F && shown != '?') || ch == '?' || ch == 0xA8) << "no stand-in for " << std::hex << ch;
     }
 }
 
