@@ -38,13 +38,14 @@ void open_introduction() {
     struct Line {
         int16_t row, attr, length;
     };
-    const Line lines[] = {{1, 0x1F, 59}, {2, 0x1F, 62}, {3, 0x1F, 57}, {5, 0x13, 32}, {6, 0x13, 49},
-                          {7, 0x13, 41}, {8, 0x13, 43}, {9, 0x13, 42}, {11, 0x1F, 60}, {12, 0x1F, 64},
+    const Line lines[] = {{1, 0x1F, 59},  {2, 0x1F, 62},  {3, 0x1F, 57},  {5, 0x13, 32},  {6, 0x13, 49},
+                          {7, 0x13, 41},  {8, 0x13, 43},  {9, 0x13, 42},  {11, 0x1F, 60}, {12, 0x1F, 64},
                           {13, 0x1F, 35}, {15, 0x1F, 56}, {16, 0x19, 57}, {17, 0x19, 57}, {18, 0x19, 57}};
     win_open(0, 1, 24, 78, BORDER_DOUBLE, 0x1B, 0x1B);
     win_title("[  -=\xF0 A TITLE OF FORTY-FIVE CHARACTERS \xF0=-  ]", TITLE_CENTRED, 0x1B);
     const std::string words = "\xFE  Convert your archives with ease, all formats and all compressions found. ";
-    for (const Line& l : lines) win_print_centred(l.row, l.attr, words.substr(0, static_cast<std::size_t>(l.length)).c_str());
+    for (const Line& l : lines)
+        win_print_centred(l.row, l.attr, words.substr(0, static_cast<std::size_t>(l.length)).c_str());
     win_border_text("  press any key  ", 1, 30, 0x1E);
     win_goto(20, 10);
 }
@@ -52,7 +53,8 @@ void open_introduction() {
 const Step kSteps[] = {
     {"start-up (blank screen)", 2000, [] {}},
     {"introduction-sized window", 1900, open_introduction},
-    {"one cell typed at the cursor", 1, [] {
+    {"one cell typed at the cursor", 1,
+     [] {
          win_text_attr(0x7F);
          win_putch('Y');
      }},
@@ -134,7 +136,8 @@ int main() {
     close(ready[1]);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
-    std::printf("%-34s %8s %6s %10s %8s\n", "terminal update (xterm-256color)", "bytes", "cells", "bytes/cell", "vs goal");
+    std::printf("%-34s %8s %6s %10s %8s\n", "terminal update (xterm-256color)", "bytes", "cells", "bytes/cell",
+                "vs goal");
     bool goal_met = true;
     for (const Step& step : kSteps) {
         const long bytes = bytes_until_next_wait(master, ready[0]);
@@ -156,6 +159,7 @@ int main() {
     std::printf("%-34s %8ld\n", "giving the terminal back", end < 0 ? -end - 1 : end);
     int status = 0;
     waitpid(child, &status, 0);
-    std::printf("goal (one cell <= %ld bytes, nothing for no change): %s\n", kGoalOneCell, goal_met ? "met" : "NOT met");
+    std::printf("goal (one cell <= %ld bytes, nothing for no change): %s\n", kGoalOneCell,
+                goal_met ? "met" : "NOT met");
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

@@ -54,6 +54,32 @@ struct Device {
     uint8_t (*read_char)(void* ctx);
 };
 
+// A Device whose operations are the static functions of `Ops`, each named as its field.
+template <typename Ops>
+Device device_of(void* ctx) {
+    return Device{
+        .ctx = ctx,
+        .screen_buffer = Ops::screen_buffer,
+        .video_mode = Ops::video_mode,
+        .geometry = Ops::geometry,
+        .display_combination = Ops::display_combination,
+        .ega_info = Ops::ega_info,
+        .equipment_word = Ops::equipment_word,
+        .hercules_status = Ops::hercules_status,
+        .set_cursor_pos = Ops::set_cursor_pos,
+        .get_cursor = Ops::get_cursor,
+        .set_cursor_shape = Ops::set_cursor_shape,
+        .crt_write = Ops::crt_write,
+        .scroll_up = Ops::scroll_up,
+        .bell = Ops::bell,
+        .multitasker_check = Ops::multitasker_check,
+        .multitasker_buffer = Ops::multitasker_buffer,
+        .wait_key = Ops::wait_key,
+        .char_ready = Ops::char_ready,
+        .read_char = Ops::read_char,
+    };
+}
+
 // Chosen once at start-up; the kit calls through the installed copy.
 void device_install(const Device& device);
 const Device& device_active();

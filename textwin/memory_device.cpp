@@ -8,76 +8,80 @@ namespace {
 
 MemoryDisplay& of(void* ctx) { return *static_cast<MemoryDisplay*>(ctx); }
 
-uint8_t* screen_buffer(void* ctx, uint16_t segment) { return memory_segment(of(ctx), segment); }
+// The device operations on a MemoryDisplay.
+struct MemoryOps {
+    static uint8_t* screen_buffer(void* ctx, uint16_t segment) { return memory_segment(of(ctx), segment); }
 
-uint8_t video_mode(void* ctx) { return of(ctx).video_mode; }
+    static uint8_t video_mode(void* ctx) { return of(ctx).video_mode; }
 
-void geometry(void* ctx, uint8_t* last_row, uint8_t* cols) {
-    *last_row = of(ctx).last_row;
-    *cols = of(ctx).cols;
-}
-
-bool display_combination(void* ctx, uint8_t* code) {
-    *code = of(ctx).display_code;
-    return of(ctx).display_combination;
-}
-
-uint16_t ega_info(void* ctx) { return of(ctx).ega_bx; }
-
-uint16_t equipment_word(void* ctx) { return of(ctx).equipment; }
-
-uint8_t hercules_status(void* ctx) {
-    MemoryDisplay& d = of(ctx);
-    const long read = d.status_reads++;
-    const bool high = d.retrace_period > 0 && (read / d.retrace_period) % 2 == 1;
-    return static_cast<uint8_t>((d.status_port & 0x7F) | (high ? 0x80 : 0));
-}
-
-void set_cursor_pos(void* ctx, uint8_t row, uint8_t col) {
-    of(ctx).cursor_row = row;
-    of(ctx).cursor_col = col;
-}
-
-void get_cursor(void* ctx, uint8_t* row, uint8_t* col, uint8_t* start, uint8_t* end) {
-    const MemoryDisplay& d = of(ctx);
-    *row = d.cursor_row;
-    *col = d.cursor_col;
-    *start = d.cursor_start;
-    *end = d.cursor_end;
-}
-
-void set_cursor_shape(void* ctx, uint8_t start, uint8_t end) {
-    of(ctx).cursor_start = start;
-    of(ctx).cursor_end = end;
-}
-
-void crt_write(void* ctx, uint8_t index, uint8_t value) { of(ctx).crt_log.push_back({index, value}); }
-
-void scroll_up(void* ctx, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right) {
-    MemoryDisplay& d = of(ctx);
-    cells_scroll_up(memory_segment(d, memory_visible_segment(d)), d.cols, lines, attr, top, left, bottom, right);
-}
-
-void bell(void* ctx) { ++of(ctx).bells; }
-
-uint8_t multitasker_check(void* ctx) { return of(ctx).multitasker_check; }
-
-uint16_t multitasker_buffer(void* ctx, uint16_t) { return of(ctx).multitasker_segment; }
-
-uint16_t wait_key(void* ctx) {
-    MemoryDisplay& d = of(ctx);
-    if (d.keys.empty()) {
-        ++d.empty_waits;
-        return d.key_when_empty;
+    static void geometry(void* ctx, uint8_t* last_row, uint8_t* cols) {
+        *last_row = of(ctx).last_row;
+        *cols = of(ctx).cols;
     }
-    const uint16_t key = d.keys.front();
-    d.keys.pop_front();
-    return key;
-}
 
-bool char_ready(void* ctx) { return of(ctx).console.has_pending || !of(ctx).keys.empty(); }
+    static bool display_combination(void* ctx, uint8_t* code) {
+        *code = of(ctx).display_code;
+        return of(ctx).display_combination;
+    }
 
-uint8_t read_char(void* ctx) { return console_read(of(ctx).console, memory_device(of(ctx))); }
+    static uint16_t ega_info(void* ctx) { return of(ctx).ega_bx; }
+
+    static uint16_t equipment_word(void* ctx) { return of(ctx).equipment; }
+
+    static uint8_t hercules_status(void* ctx) {
+        MemoryDisplay& d = of(ctx);
+        const long read = d.status_reads++;
+        const bool high = d.retrace_period > 0 && (read / d.retrace_period) % 2 == 1;
+        return static_cast<uint8_t>((d.status_port & 0x7F) | (high ? 0x80 : 0));
+    }
+
+    static void set_cursor_pos(void* ctx, uint8_t row, uint8_t col) {
+        of(ctx).cursor_row = row;
+        of(ctx).cursor_col = col;
+    }
+
+    static void get_cursor(void* ctx, uint8_t* row, uint8_t* col, uint8_t* start, uint8_t* end) {
+        const MemoryDisplay& d = of(ctx);
+        *row = d.cursor_row;
+        *col = d.cursor_col;
+        *start = d.cursor_start;
+        *end = d.cursor_end;
+    }
+
+    static void set_cursor_shape(void* ctx, uint8_t start, uint8_t end) {
+        of(ctx).cursor_start = start;
+        of(ctx).cursor_end = end;
+    }
+
+    static void crt_write(void* ctx, uint8_t index, uint8_t value) { of(ctx).crt_log.push_back({index, value}); }
+
+    static void scroll_up(void* ctx, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+                          uint8_t right) {
+        MemoryDisplay& d = of(ctx);
+        cells_scroll_up(memory_segment(d, memory_visible_segment(d)), d.cols, lines, attr, top, left, bottom, right);
+    }
+
+    static void bell(void* ctx) { ++of(ctx).bells; }
+
+    static uint8_t multitasker_check(void* ctx) { return of(ctx).multitasker_check; }
+
+    static uint16_t multitasker_buffer(void* ctx, uint16_t) { return of(ctx).multitasker_segment; }
+
+    static uint16_t wait_key(void* ctx) {
+        MemoryDisplay& d = of(ctx);
+        if (d.keys.empty()) {
+            ++d.empty_waits;
+            return d.key_when_empty;
+        }
+        const uint16_t key = d.keys.front();
+        d.keys.pop_front();
+        return key;
+    }
+
+    static bool char_ready(void* ctx) { return of(ctx).console.has_pending || !of(ctx).keys.empty(); }
+
+    static uint8_t read_char(void* ctx) { return console_read(of(ctx).console, memory_device(of(ctx))); }
+};
 
 template <typename Render>
 std::string snapshot(MemoryDisplay& display, SnapshotArea area, Render render) {
@@ -95,29 +99,7 @@ std::string snapshot(MemoryDisplay& display, SnapshotArea area, Render render) {
 
 }  // namespace
 
-Device memory_device(MemoryDisplay& display) {
-    return Device{
-        .ctx = &display,
-        .screen_buffer = screen_buffer,
-        .video_mode = video_mode,
-        .geometry = geometry,
-        .display_combination = display_combination,
-        .ega_info = ega_info,
-        .equipment_word = equipment_word,
-        .hercules_status = hercules_status,
-        .set_cursor_pos = set_cursor_pos,
-        .get_cursor = get_cursor,
-        .set_cursor_shape = set_cursor_shape,
-        .crt_write = crt_write,
-        .scroll_up = scroll_up,
-        .bell = bell,
-        .multitasker_check = multitasker_check,
-        .multitasker_buffer = multitasker_buffer,
-        .wait_key = wait_key,
-        .char_ready = char_ready,
-        .read_char = read_char,
-    };
-}
+Device memory_device(MemoryDisplay& display) { return device_of<MemoryOps>(&display); }
 
 uint16_t memory_visible_segment(const MemoryDisplay& display) {
     if (display.multitasker_check != 0xFF) return display.multitasker_segment;
@@ -134,8 +116,7 @@ uint8_t* memory_segment(MemoryDisplay& display, uint16_t segment) {
 }
 
 std::string snapshot_text(MemoryDisplay& display, SnapshotArea area) {
-    return snapshot(display, area,
-                    [](std::string& out, uint8_t ch, uint8_t) { out += config::cp437_glyph(ch); });
+    return snapshot(display, area, [](std::string& out, uint8_t ch, uint8_t) { out += config::cp437_glyph(ch); });
 }
 
 std::string snapshot_attrs(MemoryDisplay& display, const std::map<uint8_t, char>& legend, SnapshotArea area) {

@@ -46,46 +46,6 @@ bool check_terminal(bool utf8, std::string& error, TerminalModes& modes) {
 
 bool mono() { return g_terminal.sequences.depth == ColourDepth::mono; }
 
-uint8_t* screen_buffer(void*, uint16_t) { return g_terminal.cells.data(); }
-uint8_t video_mode(void*) { return mono() ? 7 : 3; }
-void geometry(void*, uint8_t* last_row, uint8_t* cols) {
-    *last_row = kTerminalRows - 1;
-    *cols = kTerminalCols;
-}
-// A VGA, colour or monochrome by the terminal.
-bool display_combination(void*, uint8_t* code) {
-    *code = mono() ? 7 : 8;
-    return true;
-}
-uint16_t ega_info(void*) { return 0x0010; }
-uint16_t equipment_word(void*) { return mono() ? 0x0030 : 0x0020; }
-uint8_t hercules_status(void*) { return 0; }
-
-void set_cursor_pos(void*, uint8_t row, uint8_t col) {
-    g_terminal.cursor_row = row;
-    g_terminal.cursor_col = col;
-}
-void get_cursor(void*, uint8_t* row, uint8_t* col, uint8_t* start, uint8_t* end) {
-    *row = g_terminal.cursor_row;
-    *col = g_terminal.cursor_col;
-    *start = g_terminal.cursor_start;
-    *end = g_terminal.cursor_end;
-}
-void set_cursor_shape(void*, uint8_t start, uint8_t end) {
-    g_terminal.cursor_start = start;
-    g_terminal.cursor_end = end;
-}
-void crt_write(void*, uint8_t index, uint8_t value) {
-    if (index == 0x0A) g_terminal.cursor_start = value;
-    if (index == 0x0B) g_terminal.cursor_end = value;
-}
-void scroll_up(void*, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right) {
-    cells_scroll_up(g_terminal.cells.data(), kTerminalCols, lines, attr, top, left, bottom, right);
-}
-void bell(void*) { ++g_terminal.bells; }
-uint8_t multitasker_check(void*) { return 0xFF; }
-uint16_t multitasker_buffer(void*, uint16_t segment) { return segment; }
-
 // The terminal has gone: end as a hang-up would.
 [[noreturn]] void input_lost() {
     raise(SIGHUP);
@@ -115,51 +75,71 @@ void wait_for_input() {
     if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) input_lost();
 }
 
-uint16_t wait_key(void*) {
-    TerminalState& t = g_terminal;
-    for (;;) {
-        ncurses_present();
-        if (t.has_lookahead) {
-            t.has_lookahead = false;
-            return t.lookahead;
-        }
-        uint16_t key = 0;
-        if (key_waiting(&key)) return key;
-        wait_for_input();
+// The device operations on the terminal.
+struct TerminalOps {
+    static uint8_t* screen_buffer(void*, uint16_t) { return g_terminal.cells.data(); }
+    static uint8_t video_mode(void*) { return mono() ? 7 : 3; }
+    static void geometry(void*, uint8_t* last_row, uint8_t* cols) {
+        *last_row = kTerminalRows - 1;
+        *cols = kTerminalCols;
     }
-}
+    // A VGA, colour or monochrome by the terminal.
+    static bool display_combination(void*, uint8_t* code) {
+        *code = mono() ? 7 : 8;
+        return true;
+    }
+    static uint16_t ega_info(void*) { return 0x0010; }
+    static uint16_t equipment_word(void*) { return mono() ? 0x0030 : 0x0020; }
+    static uint8_t hercules_status(void*) { return 0; }
 
-bool char_ready(void*) {
-    TerminalState& t = g_terminal;
-    if (!t.console.has_pending && !t.has_lookahead) t.has_lookahead = key_waiting(&t.lookahead);
-    return t.console.has_pending || t.has_lookahead;
-}
+    static void set_cursor_pos(void*, uint8_t row, uint8_t col) {
+        g_terminal.cursor_row = row;
+        g_terminal.cursor_col = col;
+    }
+    static void get_cursor(void*, uint8_t* row, uint8_t* col, uint8_t* start, uint8_t* end) {
+        *row = g_terminal.cursor_row;
+        *col = g_terminal.cursor_col;
+        *start = g_terminal.cursor_start;
+        *end = g_terminal.cursor_end;
+    }
+    static void set_cursor_shape(void*, uint8_t start, uint8_t end) {
+        g_terminal.cursor_start = start;
+        g_terminal.cursor_end = end;
+    }
+    static void crt_write(void*, uint8_t index, uint8_t value) {
+        if (index == 0x0A) g_terminal.cursor_start = value;
+        if (index == 0x0B) g_terminal.cursor_end = value;
+    }
+    static void scroll_up(void*, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+                          uint8_t right) {
+        cells_scroll_up(g_terminal.cells.data(), kTerminalCols, lines, attr, top, left, bottom, right);
+    }
+    static void bell(void*) { ++g_terminal.bells; }
+    static uint8_t multitasker_check(void*) { return 0xFF; }
+    static uint16_t multitasker_buffer(void*, uint16_t segment) { return segment; }
 
-uint8_t read_char(void*);
+    static uint16_t wait_key(void*) {
+        TerminalState& t = g_terminal;
+        for (;;) {
+            ncurses_present();
+            if (t.has_lookahead) {
+                t.has_lookahead = false;
+                return t.lookahead;
+            }
+            uint16_t key = 0;
+            if (key_waiting(&key)) return key;
+            wait_for_input();
+        }
+    }
 
-const Device kTerminalDevice{
-    .ctx = nullptr,
-    .screen_buffer = screen_buffer,
-    .video_mode = video_mode,
-    .geometry = geometry,
-    .display_combination = display_combination,
-    .ega_info = ega_info,
-    .equipment_word = equipment_word,
-    .hercules_status = hercules_status,
-    .set_cursor_pos = set_cursor_pos,
-    .get_cursor = get_cursor,
-    .set_cursor_shape = set_cursor_shape,
-    .crt_write = crt_write,
-    .scroll_up = scroll_up,
-    .bell = bell,
-    .multitasker_check = multitasker_check,
-    .multitasker_buffer = multitasker_buffer,
-    .wait_key = wait_key,
-    .char_ready = char_ready,
-    .read_char = read_char,
+    static bool char_ready(void*) {
+        TerminalState& t = g_terminal;
+        if (!t.console.has_pending && !t.has_lookahead) t.has_lookahead = key_waiting(&t.lookahead);
+        return t.console.has_pending || t.has_lookahead;
+    }
+
+    static uint8_t read_char(void*) { return console_read(g_terminal.console, device_of<TerminalOps>(nullptr)); }
 };
-
-uint8_t read_char(void*) { return console_read(g_terminal.console, kTerminalDevice); }
 
 void close_at_exit() { ncurses_close(); }
 
@@ -210,7 +190,7 @@ bool ncurses_open(Device& device, std::string& error) {
     static const bool at_exit_registered = std::atexit(close_at_exit) == 0;
     (void)at_exit_registered;
     terminal_signals_block(false);
-    device = kTerminalDevice;
+    device = device_of<TerminalOps>(nullptr);
     return true;
 }
 

@@ -85,7 +85,8 @@ int16_t win_clear(int16_t attr) {
 int16_t win_clear_eol() {
     const WindowRecord* w = win_active;
     if (w == nullptr) return win_set_status(WS_NO_WINDOW);
-    for (int c = w->col; c <= interior_right(*w); ++c) screen_put_cell(w->row, static_cast<int16_t>(c), w->text_attr, fill_char);
+    for (int c = w->col; c <= interior_right(*w); ++c)
+        screen_put_cell(w->row, static_cast<int16_t>(c), w->text_attr, fill_char);
     return win_set_status(WS_OK);
 }
 

@@ -49,7 +49,8 @@ void read_sequences(TerminalSequences& s) {
     const auto setaf = parameterized<int>("setaf");
     const auto setab = parameterized<int>("setab");
     if (s.depth != ColourDepth::mono) {
-        for (int c = 0; c < (s.depth == ColourDepth::sixteen ? 16 : 8); ++c) s.foreground[static_cast<std::size_t>(c)] = setaf(c);
+        for (int c = 0; c < (s.depth == ColourDepth::sixteen ? 16 : 8); ++c)
+            s.foreground[static_cast<std::size_t>(c)] = setaf(c);
         for (int c = 0; c < 8; ++c) s.background[static_cast<std::size_t>(c)] = setab(c);
     }
     s.bold = capability("bold");
@@ -60,7 +61,8 @@ void read_sequences(TerminalSequences& s) {
     s.line_drawing_off = capability("rmacs");
     const std::string pairs = s.line_drawing_on.empty() ? std::string() : capability("acsc");
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
-        if (static_cast<unsigned char>(pairs[i]) < 128) s.line_drawing[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
+        if (static_cast<unsigned char>(pairs[i]) < 128)
+            s.line_drawing[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
     s.blank_screen = capability("clear");
     s.cursor_hide = capability("civis");
     s.cursor_show = capability("cnorm");
@@ -98,8 +100,8 @@ bool terminal_info_read(bool utf8, TerminalInfo& info, std::string& error) {
     if (!usable) error = "The terminal cannot place its cursor.";
     const std::string style_reset = s.cursor_block.empty() ? std::string() : capability("Se");
     info.plain_looks = s.line_drawing_off + s.reset + style_reset + s.cursor_show;
-    info.give_back = info.plain_looks + capability("rmkx") + (info.rows > 0 && usable ? s.cursor_to(info.rows - 1, 0) : "") +
-                     capability("rmcup");
+    info.give_back = info.plain_looks + capability("rmkx") +
+                     (info.rows > 0 && usable ? s.cursor_to(info.rows - 1, 0) : "") + capability("rmcup");
     info.take_again = capability("smcup") + capability("smkx");
     del_curterm(cur_term);
     return usable;

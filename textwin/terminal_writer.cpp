@@ -46,8 +46,10 @@ void set_look(const TerminalSequences& seq, WriterState& state, const CellLook& 
         set_line_drawing(seq, state, false, out);  // the reset may take the set away unannounced
         parts.push_back(&seq.reset);
     }
-    if (want.fg >= 0 && (reset || from.fg != want.fg)) parts.push_back(&seq.foreground[static_cast<std::size_t>(want.fg)]);
-    if (want.bg >= 0 && (reset || from.bg != want.bg)) parts.push_back(&seq.background[static_cast<std::size_t>(want.bg)]);
+    if (want.fg >= 0 && (reset || from.fg != want.fg))
+        parts.push_back(&seq.foreground[static_cast<std::size_t>(want.fg)]);
+    if (want.bg >= 0 && (reset || from.bg != want.bg))
+        parts.push_back(&seq.background[static_cast<std::size_t>(want.bg)]);
     const auto turn_on = [&](bool wanted, bool had, const std::string& sequence) {
         if (wanted && (reset || !had)) parts.push_back(&sequence);
     };
@@ -130,7 +132,8 @@ void set_cursor(const TerminalSequences& seq, WriterState& state, CursorLook wan
         if (was_hidden) out += seq.cursor_show;
         out += want == CursorLook::block ? seq.cursor_block : seq.cursor_underline;
     } else {
-        out += want == CursorLook::block && !seq.cursor_very_visible.empty() ? seq.cursor_very_visible : seq.cursor_show;
+        const bool very = want == CursorLook::block && !seq.cursor_very_visible.empty();
+        out += very ? seq.cursor_very_visible : seq.cursor_show;
     }
     state.cursor = want;
     state.cursor_known = true;

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <regex>
+#include <cctype>
 #include <thread>
 
 #include "tests/support/process.h"
@@ -16,6 +16,19 @@ namespace {
 std::atomic<int> g_sessions{0};
 
 void pause_briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+// The code in the marker "[exit <run>=<code>]" on the screen, -1 while there is none. (No
+// std::regex: GCC 12 warns inside it when building with the sanitizers.)
+int exit_code_on(const std::string& text, int run) {
+    const std::string prefix = "[exit " + std::to_string(run) + "=";
+    for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const std::size_t first = at + prefix.size();
+        std::size_t end = first;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end > first && end < text.size() && text[end] == ']') return std::stoi(text.substr(first, end - first));
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -77,12 +90,10 @@ bool TmuxSession::wait_for_text(const std::string& needle, int timeout_ms) const
 }
 
 int TmuxSession::wait_exit(int timeout_ms) const {
-    const std::regex marker("\\[exit " + std::to_string(runs_) + "=(\\d+)\\]");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     do {
-        const std::string text = screen();
-        std::smatch m;
-        if (std::regex_search(text, m, marker)) return std::stoi(m[1]);
+        const int code = exit_code_on(screen(), runs_);
+        if (code >= 0) return code;
         pause_briefly();
     } while (std::chrono::steady_clock::now() < deadline);
     return -1;

@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
     win_open(2, 4, 14, 44, BORDER_DOUBLE, 0x1B, 0x1F);
     win_title("First window", TITLE_CENTRED, 0x1E);
     win_shadow(0x08);
-    win_print_coded("Plain, \x1b" "A\x4E" "yellow on red\x1b" "A\x1F, plain.\n\x1bR\x04\x1b" "C\x02" "\xFE \xF0 \xE1 \x1bI dim");
+    win_print_coded("Plain, \033A\x4E" "yellow on red\033A\x1F, plain.\n\033R\x04\033C\x02" "\xFE \xF0 \xE1 \033I dim");
     stage("stage 1: one window");
 
     win_open(8, 30, 20, 70, BORDER_SINGLE, 0x3F, 0x3F);
     win_title("Second", TITLE_LEFT, 0x3E);
     win_shadow(0x07);
     win_border_text(" bottom ", 1, 3, 0x3E);
-    win_print_coded("\n Is this information correct? \x1b" "A>Y\b");
+    win_print_coded("\n Is this information correct? \033A>Y\b");
     cursor_block();
     stage("stage 2: two windows");
     if (exit_with_windows) std::exit(3);

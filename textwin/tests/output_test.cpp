@@ -28,7 +28,9 @@ protected:
     void put(const std::string& s) {
         for (char c : s) win_putch(static_cast<uint8_t>(c));
     }
-    uint8_t attr_at(int row, int col) { return static_cast<uint8_t>(screen_get_cell(static_cast<int16_t>(3 + row), static_cast<int16_t>(11 + col)) >> 8); }
+    uint8_t attr_at(int row, int col) {
+        return static_cast<uint8_t>(screen_get_cell(static_cast<int16_t>(3 + row), static_cast<int16_t>(11 + col)) >> 8);
+    }
 };
 
 using Pos = std::pair<int, int>;
@@ -156,22 +158,22 @@ TEST_F(Output, EscapeSequencesSetTheTextAttributeFromTheRunsBase) {
         uint8_t before, after;
     };
     const std::vector<Case> cases = {
-        {"plus", "\x1b+", 0x1E, 0x1F},
-        {"minus", "\x1b-", 0x1E, 0x1D},
-        {"plus wraps", "\x1b+", 0xFF, 0x00},
-        {"two plus in one run", "\x1b+\x1b+", 0x1E, 0x20},
-        {"plus in two runs", "\x1b+x\x1b+", 0x1E, 0x20},
-        {"A", "\x1b" "A\x4E", 0x1E, 0x4E},
-        {"B", "\x1b" "B\x47", 0x9E, 0xCE},
-        {"F", "\x1b" "F\x4C", 0x9E, 0x9C},
-        {"I", "\x1bI", 0x1E, 0x16},
-        {"L", "\x1bL", 0x1E, 0x9E},
-        {"X", "\x1bX", 0x1E, 0x69},
-        {"A then I works on the base", "\x1b" "A\x1F\x1bI", 0x3F, 0x37},
-        {"A then plus", "\x1b" "A\x1F\x1b+", 0x3F, 0x40},
-        {"minus then B", "\x1b-\x1b" "B\x70", 0x1E, 0x7D},
-        {"ESC ESC keeps the run", "\x1b" "A\x4E\x1b\x1bI", 0x1E, 0x16},
-        {"a new run starts from the text attribute", "\x1b" "A\x4E" "x\x1bI", 0x1E, 0x46},
+        {"plus", "\033+", 0x1E, 0x1F},
+        {"minus", "\033-", 0x1E, 0x1D},
+        {"plus wraps", "\033+", 0xFF, 0x00},
+        {"two plus in one run", "\033+\033+", 0x1E, 0x20},
+        {"plus in two runs", "\033+x\033+", 0x1E, 0x20},
+        {"A", "\033A\x4E", 0x1E, 0x4E},
+        {"B", "\033B\x47", 0x9E, 0xCE},
+        {"F", "\033F\x4C", 0x9E, 0x9C},
+        {"I", "\033I", 0x1E, 0x16},
+        {"L", "\033L", 0x1E, 0x9E},
+        {"X", "\033X", 0x1E, 0x69},
+        {"A then I works on the base", "\033A\x1F\033I", 0x3F, 0x37},
+        {"A then plus", "\033A\x1F\033+", 0x3F, 0x40},
+        {"minus then B", "\033-\033B\x70", 0x1E, 0x7D},
+        {"ESC ESC keeps the run", "\033A\x4E\033\033I", 0x1E, 0x16},
+        {"a new run starts from the text attribute", "\033A\x4E" "x\033I", 0x1E, 0x46},
     };
     for (const Case& c : cases) {
         win_text_attr(c.before);
@@ -185,50 +187,50 @@ TEST_F(Output, EscapeAttributesPassTheMonochromeTranslation) {
     display.video_mode = 7;
     init();
     win_open(2, 10, 7, 21, BORDER_SINGLE, 0x07, 0x07);
-    win_print_coded("\x1b" "A\x3E");
+    win_print_coded("\033A\x3E");
     EXPECT_EQ(win_active->text_attr, 0x70);
-    win_print_coded("\x1bX");
+    win_print_coded("\033X");
     EXPECT_EQ(win_active->text_attr, 0x07);
 }
 
 TEST_F(Output, EscapeSequencesMoveRepeatAndClear) {
-    win_print_coded("ab\x1b" "C\x05" "c\x1bR\x02" "d");
+    win_print_coded("ab\033C\x05" "c\033R\x02" "d");
     EXPECT_EQ(interior(), "ab   c    \n          \n      d   \n          ");
     EXPECT_EQ(at(), Pos(2, 7));
     EXPECT_EQ(hardware(), Pos(2, 7));
 
-    win_print_coded("\x1b" "D*\x04");
+    win_print_coded("\033D*\x04");
     EXPECT_EQ(line(5, 11, 20), "      d***");
     EXPECT_EQ(line(6, 11, 20), "*         ");
 
     go(0, 3);
-    win_print_coded("\x1b" "EL");
+    win_print_coded("\033EL");
     EXPECT_EQ(line(3, 11, 20), "ab        ");
     go(2, 1);
-    win_print_coded("\x1b" "ES");
+    win_print_coded("\033ES");
     EXPECT_EQ(interior(), "ab        \n          \n          \n          ");
     EXPECT_EQ(at(), Pos(2, 1));
-    win_print_coded("\x1b" "EW");
+    win_print_coded("\033EW");
     EXPECT_EQ(at(), Pos(0, 0));
 }
 
 TEST_F(Output, EscapeWithAnotherLetterPrintsItAndEscEWithAnotherLetterSwallowsIt) {
-    win_print_coded("a\x1bQb\x1b" "EZc");
+    win_print_coded("a\033Qb\033EZc");
     EXPECT_EQ(line(3, 11, 20), "aQbc      ");
-    win_print_coded("\x1b");
+    win_print_coded("\033");
     EXPECT_EQ(line(3, 11, 20), "aQbc      ") << "an ESC at the end is ignored";
     EXPECT_EQ(at(), Pos(0, 4));
 }
 
 TEST_F(Output, PositionsOf128OrMoreAreRejectedAndTheTextGoesOn) {
     go(1, 2);
-    EXPECT_EQ(win_print_coded("\x1b" "C\x80" "x\x1bR\xFFy\x1b" "C\x0Az"), WS_OK);
+    EXPECT_EQ(win_print_coded("\033C\x80" "x\033R\xFFy\033C\x0Az"), WS_OK);
     EXPECT_EQ(line(4, 11, 20), "  xyz     ");
     EXPECT_EQ(win_status, WS_OK);
 }
 
 TEST_F(Output, ASequenceCutOffByTheEndOfTheTextIsDropped) {
-    for (const char* text : {"x\x1b" "A", "x\x1b" "D-", "x\x1b" "E", "x\x1b" "C"}) {
+    for (const char* text : {"x\033A", "x\033D-", "x\033E", "x\033C"}) {
         go(0, 0);
         EXPECT_EQ(win_print_coded(text), WS_OK);
         EXPECT_EQ(at(), Pos(0, 1)) << text;
@@ -239,7 +241,7 @@ TEST_F(Output, TheConfirmationQuestion) {
     win_close();
     win_open(9, 24, 13, 57, BORDER_SINGLE, 0x3F, 0x3F);
     win_shadow(0x07);
-    EXPECT_EQ(win_print_coded("\n Is this information correct? \x1b" "A>Y\b"), WS_OK);
+    EXPECT_EQ(win_print_coded("\n Is this information correct? \033A>Y\b"), WS_OK);
     EXPECT_EQ(line(11, 24, 57), "│ Is this information correct? Y │");
     EXPECT_EQ(snapshot_attrs(display, {{0x3F, 'w'}, {0x3E, 'Y'}}, {11, 24, 11, 57}),
               "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwYww");

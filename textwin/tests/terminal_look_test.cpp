@@ -73,7 +73,8 @@ TEST(TerminalLook, OtherTerminalsGetTheLineDrawingSetOrAscii) {
         const Glyph glyph = cell_glyph(static_cast<uint8_t>(ch), false);
         ASSERT_EQ(glyph.text.size(), 1u);
         const char shown = glyph.line_drawing ? line_drawing_ascii(glyph.text[0]) : glyph.text[0];
-        EXPECT_TRUE((shown >= 0x20 && shown < 0x7F && shown != '?') || ch == '?' || ch == 0xA8) << "no stand-in for " << std::hex << ch;
+        const bool printable = shown >= 0x20 && shown < 0x7F && shown != '?';
+        EXPECT_TRUE(printable || ch == '?' || ch == 0xA8) << "no stand-in for " << std::hex << ch;
     }
 }
 

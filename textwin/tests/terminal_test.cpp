@@ -24,7 +24,8 @@ protected:
     // A pane of the given size with a UTF-8 locale unless `env` says otherwise.
     void start(std::vector<std::string> env = {}, int cols = 80, int rows = 25) {
         env.insert(env.begin(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
-        tmux = std::make_unique<TmuxSession>(testsupport::TmuxOptions{.cols = cols, .rows = rows, .cwd = dir.path(), .env = env});
+        tmux = std::make_unique<TmuxSession>(
+            testsupport::TmuxOptions{.cols = cols, .rows = rows, .cwd = dir.path(), .env = env});
         ASSERT_TRUE(tmux->started());
     }
     std::string driver(const std::string& options = "") {
@@ -106,7 +107,10 @@ TEST_F(RealTerminal, TheTerminalIsGivenBackOnEveryWayOut) {
         int exit_code;
     };
     const std::vector<Case> cases = {
-        {"exit", 0, 3}, {"SIGINT", SIGINT, 128 + SIGINT}, {"SIGTERM", SIGTERM, 128 + SIGTERM}, {"SIGHUP", SIGHUP, 128 + SIGHUP},
+        {"exit", 0, 3},
+        {"SIGINT", SIGINT, 128 + SIGINT},
+        {"SIGTERM", SIGTERM, 128 + SIGTERM},
+        {"SIGHUP", SIGHUP, 128 + SIGHUP},
     };
     start();
     tmux->run("stty -g > " + dir.file("modes"));

@@ -24,7 +24,8 @@ std::string csi(int n, char final) { return csi(std::to_string(n), final); }
 TerminalSequences ansi() {
     TerminalSequences s;
     s.reset = "\x1b(B\x1b[m";
-    for (int c = 0; c < 16; ++c) s.foreground[static_cast<std::size_t>(c)] = c < 8 ? csi(30 + c, 'm') : csi(90 + c - 8, 'm');
+    for (int c = 0; c < 16; ++c)
+        s.foreground[static_cast<std::size_t>(c)] = c < 8 ? csi(30 + c, 'm') : csi(90 + c - 8, 'm');
     for (int c = 0; c < 8; ++c) s.background[static_cast<std::size_t>(c)] = csi(40 + c, 'm');
     s.bold = "\x1b[1m";
     s.blink = "\x1b[5m";

@@ -254,7 +254,8 @@ TEST_F(Video, CursorShowMakesOnlyAHiddenCursorVisible) {
     struct Case {
         uint8_t start, end, shown_start, shown_end;
     };
-    for (const Case& c : std::vector<Case>{{0x20, 0, 6, 7}, {0x10, 3, 6, 7}, {0x2B, 12, 6, 7}, {11, 12, 11, 12}, {0, 13, 0, 13}}) {
+    const std::vector<Case> cases = {{0x20, 0, 6, 7}, {0x10, 3, 6, 7}, {0x2B, 12, 6, 7}, {11, 12, 11, 12}, {0, 13, 0, 13}};
+    for (const Case& c : cases) {
         cursor_set_shape(c.start, c.end);
         cursor_show();
         EXPECT_EQ(display.cursor_start, c.shown_start) << std::hex << int(c.start);

@@ -28,8 +28,8 @@ protected:
     // Printable bytes with control characters and escape sequences mixed in (arguments never 0).
     std::string random_coded_text() {
         static const std::vector<std::string> pieces = {
-            "\n", "\r", "\t", "\b", "\x1b+", "\x1b-", "\x1bI", "\x1bL", "\x1bX", "\x1b" "A\x4E", "\x1b" "B\x20",
-            "\x1b" "F\x03", "\x1b" "C\x02", "\x1bR\x01", "\x1b" "D*\x05", "\x1b" "EL", "\x1b" "ES", "\x1b" "C\x90",
+            "\n", "\r", "\t", "\b", "\033+", "\033-", "\033I", "\033L", "\033X", "\033A\x4E", "\033B\x20",
+            "\033F\x03", "\033C\x02", "\033R\x01", "\033D*\x05", "\033EL", "\033ES", "\033C\x90",
         };
         std::string s;
         for (int i = pick(0, 12); i > 0; --i)
@@ -105,8 +105,9 @@ TEST_P(RandomWindows, ClosingInReverseRestoresEveryScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourAndMonochrome, RandomWindows, ::testing::Values(3, 7),
-                         [](const auto& info) { return info.param == 7 ? std::string("Mono") : std::string("Colour"); });
+INSTANTIATE_TEST_SUITE_P(ColourAndMonochrome, RandomWindows, ::testing::Values(3, 7), [](const auto& info) {
+    return info.param == 7 ? std::string("Mono") : std::string("Colour");
+});
 
 }  // namespace
 }  // namespace textwin

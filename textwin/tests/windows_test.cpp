@@ -20,7 +20,10 @@ using Windows = KitTest;
 // Row 0 of the window 0,1-24,78 with a double border and `title` from column `start`.
 std::string top_row_with(const std::string& title, int start) {
     std::string row = " ╔";
-    for (int c = 2; c < 78; ++c) row += c >= start && c < start + static_cast<int>(title.size()) ? title.substr(c - start, 1) : "═";
+    for (int c = 2; c < 78; ++c) {
+        const bool in_title = c >= start && c < start + static_cast<int>(title.size());
+        row += in_title ? title.substr(static_cast<std::size_t>(c - start), 1) : "═";
+    }
     return row + "╗ ";
 }
 
@@ -73,7 +76,8 @@ TEST_F(Windows, OpenRejectsBadStylesAndRectanglesWithoutRoom) {
     const std::string before = screen_bytes();
     for (const Case& c : cases) {
         EXPECT_EQ(win_open(c.top, c.left, c.bottom, c.right, c.style, 0x1F, 0x1F), 0);
-        EXPECT_EQ(win_status, c.status) << c.top << "," << c.left << "-" << c.bottom << "," << c.right << " style " << c.style;
+        EXPECT_EQ(win_status, c.status)
+            << c.top << "," << c.left << "-" << c.bottom << "," << c.right << " style " << c.style;
     }
     EXPECT_EQ(screen_bytes(), before);
     EXPECT_EQ(win_count, 0);
@@ -280,8 +284,9 @@ TEST_F(Windows, GotoAndPutCharCheckTheInterior) {
     struct Case {
         int16_t row, col, status;
     };
-    for (const Case& c : std::vector<Case>{{0, 0, WS_OK}, {2, 8, WS_OK}, {3, 0, WS_BAD_POSITION}, {0, 9, WS_BAD_POSITION},
-                                           {-1, 0, WS_BAD_POSITION}, {0, -1, WS_BAD_POSITION}}) {
+    const std::vector<Case> cases = {{0, 0, WS_OK},           {2, 8, WS_OK},           {3, 0, WS_BAD_POSITION},
+                                     {0, 9, WS_BAD_POSITION}, {-1, 0, WS_BAD_POSITION}, {0, -1, WS_BAD_POSITION}};
+    for (const Case& c : cases) {
         display.cursor_row = display.cursor_col = 0;
         EXPECT_EQ(win_goto(c.row, c.col), c.status) << c.row << "," << c.col;
         if (c.status == WS_OK) {
