@@ -52,7 +52,7 @@ void open_introduction() {
 
 const Step kSteps[] = {
     {"start-up (blank screen)", 2000, [] {}},
-    {"introduction-sized window", 1900, open_introduction},
+    {"introduction-sized window", 25 * 78, open_introduction},
     {"one cell typed at the cursor", 1,
      [] {
          win_text_attr(0x7F);
@@ -61,7 +61,7 @@ const Step kSteps[] = {
     {"one cell away from the cursor", 1, [] { win_put_char(5, 60, 0x1E, '*'); }},
     {"one cell, attribute only", 1, [] { win_put_char(5, 60, 0x3E, '*'); }},
     {"nothing changed", 0, [] {}},
-    {"window closed", 1900, [] { win_close(); }},
+    {"window closed", 25 * 78, [] { win_close(); }},
 };
 
 int g_ready_fd = -1;

@@ -198,7 +198,7 @@ void ncurses_close() {
     TerminalState& t = g_terminal;
     if (!t.open) return;
     t.open = false;
-    write_to_terminal(t.plain_looks + (t.bells > 0 ? t.sequences.ring : std::string()));
+    terminal_write(t.plain_looks + (t.bells > 0 ? t.sequences.ring : std::string()));
     endwin();
     delscreen(t.screen);
     t.screen = nullptr;

@@ -1,23 +1,9 @@
 // Showing the cell buffer and the cursor: only what changed, in one write per update.
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "textwin/ncurses_device.h"
 #include "textwin/ncurses_state.h"
 #include "textwin/terminal_signals.h"
 
 namespace textwin {
-
-void write_to_terminal(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 void ncurses_present() {
     TerminalState& t = g_terminal;
@@ -32,7 +18,7 @@ void ncurses_present() {
     const CursorPlace cursor{t.cursor_row, t.cursor_col, cursor_look(t.cursor_start, t.cursor_end)};
     write_update(t.sequences, t.writer, t.cells.data(), cells_to_show(t.shown, t.cells.data()), cursor, t.bells, out);
     t.bells = 0;
-    write_to_terminal(out);
+    terminal_write(out);
 }
 
 }  // namespace textwin

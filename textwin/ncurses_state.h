@@ -32,6 +32,4 @@ struct TerminalState {
 
 extern TerminalState g_terminal;
 
-void write_to_terminal(const std::string& bytes);
-
 }  // namespace textwin

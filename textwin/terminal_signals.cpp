@@ -14,18 +14,6 @@ struct sigaction g_previous[NSIG];
 bool g_installed[NSIG];
 volatile sig_atomic_t g_redraw = 0;
 
-void write_all(const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = write(STDOUT_FILENO, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
-
 void put_back_previous(int sig) {
     sigaction(sig, &g_previous[sig], nullptr);
     g_installed[sig] = false;
@@ -56,7 +44,7 @@ void on_stop(int) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
     install(SIGTSTP, on_stop);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_modes.program);
-    write_all(g_modes.take_again);
+    terminal_write(g_modes.take_again);
     g_redraw = 1;
     errno = saved_errno;
 }
@@ -109,7 +97,19 @@ void terminal_signals_remove() {
 
 void terminal_give_back() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_modes.shell);
-    write_all(g_modes.give_back);
+    terminal_write(g_modes.give_back);
+}
+
+void terminal_write(const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = write(STDOUT_FILENO, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
 }
 
 bool terminal_redraw_requested() { return g_redraw != 0; }

@@ -29,6 +29,8 @@ void terminal_signals_block(bool blocked);
 
 // Restores the terminal; safe in a signal handler.
 void terminal_give_back();
+// Writes all of `bytes` to the terminal; safe in a signal handler.
+void terminal_write(const std::string& bytes);
 
 // Whether a signal asked for a full redraw (continued, or resized); taking the request clears it.
 bool terminal_redraw_requested();
