@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +18,22 @@ namespace {
 
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+
+// Whether text sets an SGR colour other than the defaults (39, 49): 30-38, 40-48, 90-97, 100-107.
+bool has_colour_code(const std::string& text) {
+    for (auto at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
+        const std::size_t end = text.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || text[end] != 'm') continue;
+        std::size_t p = at + 2;
+        while (p < end) {
+            const std::size_t stop = std::min(text.find(';', p), end);
+            const int code = stop > p ? std::stoi(text.substr(p, stop - p)) : 0;
+            if ((code >= 30 && code <= 48 && code != 39) || (code >= 90 && code <= 107)) return true;
+            p = stop + 1;
+        }
+    }
+    return false;
+}
 
 class RealTerminal : public ::testing::Test {
 protected:
@@ -184,8 +200,7 @@ TEST_F(RealTerminal, WithoutColoursTheMonochromeAttributesApply) {
         step("stage 1");
         step("stage 2");
         const std::string colours = tmux->screen(true);
-        const std::regex colour_code("\x1b\\[(3[0-8]|4[0-8]|9[0-7]|10[0-7])[m;]");
-        EXPECT_FALSE(std::regex_search(colours, colour_code)) << setting << ": a colour in\n" << colours;
+        EXPECT_FALSE(has_colour_code(colours)) << setting << ": a colour in\n" << colours;
         EXPECT_NE(colours.find("\x1b[7m"), std::string::npos) << setting << ": the cyan window in reverse video";
         EXPECT_NE(tmux->screen().find("Is this information correct? Y"), std::string::npos) << setting;
         for (const char* stage : {"stage 3", "stage 4"}) step(stage);
