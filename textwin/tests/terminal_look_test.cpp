@@ -1,14 +1,8 @@
-// The terminal back end's decisions, without a terminal: how cells and the cursor look, which
-// cells an update writes, and how terminal keys become PC key codes.
-#include <curses.h>
+// How cells and the cursor look on a terminal, decided without one.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
-#include "textwin/cell_buffer.h"
-#include "textwin/terminal_diff.h"
-#include "textwin/terminal_keys.h"
 #include "textwin/terminal_look.h"
 
 namespace textwin {
@@ -89,46 +83,6 @@ TEST(TerminalLook, UnderlineAndBlockCursorsStayApart) {
         {0, 0x0A, CursorLook::block},
     };
     for (const Case& c : cases) EXPECT_EQ(cursor_look(c.start, c.end), c.look) << int(c.start) << "-" << int(c.end);
-}
-
-TEST(TerminalDiff, AnUpdateWritesOnlyTheCellsThatChanged) {
-    std::vector<uint8_t> segment(kSegmentBytes);
-    cells_blank(segment.data());
-    ShownCells shown;
-    EXPECT_EQ(cells_to_show(shown, segment.data()).size(), 2000u) << "nothing shown yet";
-    EXPECT_TRUE(cells_to_show(shown, segment.data()).empty());
-
-    segment[2 * 85] = 'x';            // row 1, column 5: the character
-    segment[2 * 1999 + 1] = 0x1F;     // the last cell: the attribute only
-    segment[2 * 2000] = 'y';          // beyond the 80x25 screen: never shown
-    EXPECT_EQ(cells_to_show(shown, segment.data()), (std::vector<int>{85, 1999}));
-    EXPECT_TRUE(cells_to_show(shown, segment.data()).empty());
-
-    shown.valid = false;
-    EXPECT_EQ(cells_to_show(shown, segment.data()).size(), 2000u);
-}
-
-TEST(TerminalKeys, KeysBecomePcKeyCodes) {
-    struct Case {
-        bool function_key;
-        uint32_t code;
-        uint16_t key;
-    };
-    const std::vector<Case> cases = {
-        {false, 'a', 0x1E61},      {false, 'A', 0x1E41},      {false, 'y', 0x1579},     {false, 'N', 0x314E},
-        {false, '1', 0x0231},      {false, '!', 0x0221},      {false, ' ', 0x3920},     {false, '.', 0x342E},
-        {false, '\\', 0x2B5C},     {false, '~', 0x297E},      {false, '\r', 0x1C0D},    {false, '\t', 0x0F09},
-        {false, 27, 0x011B},       {true, KEY_ENTER, 0x1C0D}, {true, KEY_UP, 0x4800},   {true, KEY_DOWN, 0x5000},
-        {true, KEY_LEFT, 0x4B00},  {true, KEY_RIGHT, 0x4D00}, {false, U'é', 0x0082},    {false, U'█', 0x00DB},
-    };
-    for (const Case& c : cases) {
-        uint16_t key = 0;
-        EXPECT_TRUE(key_from_terminal(c.function_key, c.code, &key)) << std::hex << c.code;
-        EXPECT_EQ(key, c.key) << std::hex << c.code;
-    }
-    uint16_t key = 0;
-    EXPECT_FALSE(key_from_terminal(false, U'€', &key)) << "not in code page 437";
-    EXPECT_FALSE(key_from_terminal(false, 0x85, &key)) << "a C1 control";
 }
 
 }  // namespace

@@ -51,6 +51,23 @@ TerminalSequences ansi() {
     return s;
 }
 
+TEST(TerminalDiff, AnUpdateWritesOnlyTheCellsThatChanged) {
+    std::vector<uint8_t> segment(kSegmentBytes);
+    cells_blank(segment.data());
+    ShownCells shown;
+    EXPECT_EQ(cells_to_show(shown, segment.data()).size(), 2000u) << "nothing shown yet";
+    EXPECT_TRUE(cells_to_show(shown, segment.data()).empty());
+
+    segment[2 * 85] = 'x';            // row 1, column 5: the character
+    segment[2 * 1999 + 1] = 0x1F;     // the last cell: the attribute only
+    segment[2 * 2000] = 'y';          // beyond the 80x25 screen: never shown
+    EXPECT_EQ(cells_to_show(shown, segment.data()), (std::vector<int>{85, 1999}));
+    EXPECT_TRUE(cells_to_show(shown, segment.data()).empty());
+
+    shown.valid = false;
+    EXPECT_EQ(cells_to_show(shown, segment.data()).size(), 2000u);
+}
+
 class Writer : public ::testing::Test {
 protected:
     Writer() : segment(kSegmentBytes) { cells_blank(segment.data()); }
