@@ -38,6 +38,10 @@ public:
     int wait_exit(int timeout_ms = 10000) const;
     // The cursor's (row, column) in the pane.
     std::pair<int, int> cursor() const;
+    // Gives the pane another size, as a user resizing the terminal would.
+    void resize(int cols, int rows);
+    // Resets the pane's terminal, which wipes what it shows (to see what a program draws again).
+    void reset();
 
 private:
     std::string tmux(const std::vector<std::string>& args) const;
