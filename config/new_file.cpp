@@ -68,17 +68,39 @@ NewFileStatus new_file_write(NewFile& file, std::string_view bytes) {
     return NewFileStatus::ok;
 }
 
-NewFileStatus new_file_commit(NewFile& file) {
+namespace {
+
+// The content on disk and the temporary file closed.
+NewFileStatus finish(NewFile& file) {
     if (fsync(file.fd) != 0) return fail(file, NewFileStatus::write_failed, errno);
     const int fd = file.fd;
     file.fd = -1;
     if (close(fd) != 0) return fail(file, NewFileStatus::write_failed, errno);
+    return NewFileStatus::ok;
+}
+
+}  // namespace
+
+NewFileStatus new_file_commit(NewFile& file) {
+    const NewFileStatus finished = finish(file);
+    if (finished != NewFileStatus::ok) return finished;
     const int error = claim_name(file.temp_path, file.path);
     if (error == 0) {
         file.temp_path.clear();
         return NewFileStatus::ok;
     }
     return fail(file, error == EEXIST ? NewFileStatus::exists : NewFileStatus::write_failed, error);
+}
+
+NewFileStatus new_file_replace(NewFile& file) {
+    struct stat old;
+    if (stat(file.path.c_str(), &old) == 0 && fchmod(file.fd, old.st_mode & 07777) != 0)
+        return fail(file, NewFileStatus::write_failed, errno);
+    const NewFileStatus finished = finish(file);
+    if (finished != NewFileStatus::ok) return finished;
+    if (rename(file.temp_path.c_str(), file.path.c_str()) != 0) return fail(file, NewFileStatus::write_failed, errno);
+    file.temp_path.clear();
+    return NewFileStatus::ok;
 }
 
 }  // namespace config

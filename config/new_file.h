@@ -1,7 +1,8 @@
 #pragma once
-// Creating a file that must not exist yet. An existing file of that name is never truncated or
-// replaced, and no partial file ever stands under the name: the content goes to a temporary file
-// beside it, which takes the name only when it is complete and on disk.
+// Writing a whole file so that no partial file ever stands under its name: the content goes to a
+// temporary file beside it, which takes the name only when it is complete and on disk. A file
+// that must not exist yet is committed (an existing one is never truncated or replaced); one
+// that may replace the file there is committed by new_file_replace.
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,7 @@ namespace config {
 
 enum class NewFileStatus {
     ok,
-    exists,         // a file of that name exists (or appeared while the content was written)
+    exists,         // committing: a file of that name exists (or appeared while the content was written)
     cannot_create,  // the temporary file cannot be made there
     write_failed,   // writing or finishing failed; nothing is left behind
 };
@@ -26,5 +27,8 @@ NewFileStatus new_file_open(NewFile& file, std::string path);
 NewFileStatus new_file_write(NewFile& file, std::string_view bytes);
 // Flushes the content to disk and gives it the name, unless a file of that name exists by now.
 NewFileStatus new_file_commit(NewFile& file);
+// Flushes the content to disk and gives it the name in one step, replacing a file of that name,
+// whose permission bits the new file takes over.
+NewFileStatus new_file_replace(NewFile& file);
 
 }  // namespace config

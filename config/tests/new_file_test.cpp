@@ -22,11 +22,13 @@ std::vector<std::string> names_in(const std::string& dir) {
     return names;
 }
 
-NewFileStatus create(const std::string& path, std::string_view bytes) {
+// The whole sequence, ended by new_file_commit or by new_file_replace.
+NewFileStatus create(const std::string& path, std::string_view bytes,
+                     NewFileStatus (*finish)(NewFile&) = config::new_file_commit) {
     NewFile file;
     NewFileStatus status = config::new_file_open(file, path);
     if (status == NewFileStatus::ok) status = config::new_file_write(file, bytes);
-    if (status == NewFileStatus::ok) status = config::new_file_commit(file);
+    if (status == NewFileStatus::ok) status = finish(file);
     return status;
 }
 
@@ -82,6 +84,19 @@ TEST(NewFile, AFailedWriteLeavesNothingBehind) {
     EXPECT_EQ(written, NewFileStatus::write_failed);
     EXPECT_EQ(file.error, EFBIG);
     EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+TEST(NewFile, ReplacingTakesOverThePermissionsOfTheOldFile) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("KORVANT.CFG");
+    EXPECT_EQ(create(path, "first", config::new_file_replace), NewFileStatus::ok);
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+    EXPECT_EQ(create(path, "second", config::new_file_replace), NewFileStatus::ok);
+    EXPECT_EQ(testsupport::read_file(path), "second");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cctype>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/process.h"
@@ -15,6 +17,19 @@ namespace {
 std::atomic<int> g_sessions{0};
 
 void pause_briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+// The code in the marker "[exit <run>=<code>]" on the screen, -1 while there is none. (No
+// std::regex: GCC 12 warns inside it when building with the sanitizers.)
+int exit_code_on(const std::string& text, int run) {
+    const std::string prefix = "[exit " + std::to_string(run) + "=";
+    for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const std::size_t first = at + prefix.size();
+        std::size_t end = first;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end > first && end < text.size() && text[end] == ']') return std::stoi(text.substr(first, end - first));
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -58,6 +73,13 @@ void TmuxSession::send_keys(const std::vector<std::string>& keys) {
     tmux(args);
 }
 
+void TmuxSession::send_bytes(const std::string& hex) {
+    std::vector<std::string> args = {"send-keys", "-t", "t", "-H"};
+    std::istringstream in(hex);
+    for (std::string byte; in >> byte;) args.push_back(byte);
+    tmux(args);
+}
+
 void TmuxSession::type(const std::string& text) { tmux({"send-keys", "-t", "t", "-l", text}); }
 
 std::string TmuxSession::screen(bool with_escapes) const {
@@ -76,15 +98,10 @@ bool TmuxSession::wait_for_text(const std::string& needle, int timeout_ms) const
 }
 
 int TmuxSession::wait_exit(int timeout_ms) const {
-    const std::string marker = "[exit " + std::to_string(runs_) + "=";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     do {
-        const std::string text = screen();
-        // The echoed command line holds the marker followed by a quote; only the output has digits.
-        for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
-            int code = -1;
-            if (sscanf(text.c_str() + at + marker.size(), "%d]", &code) == 1) return code;
-        }
+        const int code = exit_code_on(screen(), runs_);
+        if (code >= 0) return code;
         pause_briefly();
     } while (std::chrono::steady_clock::now() < deadline);
     return -1;
@@ -96,5 +113,11 @@ std::pair<int, int> TmuxSession::cursor() const {
     if (sscanf(pos.c_str(), "%d %d", &row, &col) != 2) return {-1, -1};
     return {row, col};
 }
+
+void TmuxSession::resize(int cols, int rows) {
+    tmux({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::reset() { tmux({"send-keys", "-t", "t", "-R"}); }
 
 }  // namespace testsupport

@@ -35,7 +35,7 @@ TEST_F(FormBuild, BeginNeedsAWindowAndPushesOnTheWindowsFormStack) {
 
 TEST_F(FormBuild, MonochromeAttributesComeFromTheSelectedOne) {
     display.video_mode = 7;
-    screen_init();
+    init();
     form_begin(0x7A, 0x7F);
     EXPECT_EQ(win_active->form->select_attr, 0x70);
     EXPECT_EQ(win_active->form->field_attr, 0x07);

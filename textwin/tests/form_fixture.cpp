@@ -2,8 +2,6 @@
 
 #include <deque>
 
-#include "textwin/alloc.h"
-#include "textwin/help.h"
 #include "textwin/help_stack.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
@@ -61,22 +59,20 @@ std::string Screen::text(int row, int col, int width) const {
 uint8_t Screen::attr(int row, int col) const { return cells[(row * 80 + col) * 2 + 1]; }
 
 void FormTest::SetUp() {
-    device_install(memory_device(display));
-    screen_init();
-    blocks_before = kit_live_blocks();
-    ASSERT_NE(win_open(0, 0, 24, 79, BORDER_NONE, 0x07, 0x07), 0);
+    KitTest::SetUp();
+    esc_enabled = 1;
+    help_stack = nullptr;
     g_script.clear();
     g_probes = &probes;
     g_display = &display;
+    ASSERT_NE(win_open(0, 0, 24, 79, BORDER_NONE, 0x07, 0x07), 0);
 }
 
 void FormTest::TearDown() {
+    // A form that a test left unread is freed with its window.
     while (win_count > 0 && win_active->form != nullptr) form_release(win_active->form);
-    win_close_all();
     help_stack = nullptr;
-    help_category = 0;
-    kit_alloc_fail_after(-1);
-    EXPECT_EQ(kit_live_blocks(), blocks_before) << "kit blocks leaked";
+    KitTest::TearDown();
 }
 
 void FormTest::script(const std::vector<uint16_t>& keys) {

@@ -10,6 +10,7 @@
 #include "textwin/forms.h"
 #include "textwin/keyboard.h"
 #include "textwin/memory_device.h"
+#include "textwin/tests/kit_fixture.h"
 
 namespace textwin {
 
@@ -34,7 +35,7 @@ struct FormState {
     Screen screen;
 };
 
-class FormTest : public ::testing::Test {
+class FormTest : public KitTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -46,10 +47,8 @@ protected:
     // Window positions are screen positions.
     Screen screen() { return screen_of(display); }
 
-    MemoryDisplay display;
     uint16_t last_key = 0;
     std::vector<FormState> probes;
-    long blocks_before = 0;
 };
 
 // The keys that type a text.

@@ -1,0 +1,165 @@
+// Bytes the terminal back end writes, measured through a pseudo-terminal (xterm-256color, UTF-8):
+// a full-screen window the size of korsetup's introduction, then one-cell changes. Goal: a
+// one-cell change costs at most 24 bytes, and a wait with nothing changed writes nothing.
+//
+// The child runs the kit over the ncurses back end and says on a pipe each time it waits for a
+// key; the parent counts what arrived on the terminal since the last wait.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "textwin/ncurses_device.h"
+#include "textwin/output.h"
+#include "textwin/video.h"
+#include "textwin/windows.h"
+
+namespace {
+
+using namespace textwin;
+
+constexpr long kGoalOneCell = 24;
+
+struct Step {
+    const char* name;
+    int cells;  // cells that change in this step
+    void (*change)();
+};
+
+// An introduction-sized screen: the full-screen double-bordered window, a centred title,
+// seventeen centred lines in three colours and a text on the bottom border.
+void open_introduction() {
+    struct Line {
+        int16_t row, attr, length;
+    };
+    const Line lines[] = {{1, 0x1F, 59},  {2, 0x1F, 62},  {3, 0x1F, 57},  {5, 0x13, 32},  {6, 0x13, 49},
+                          {7, 0x13, 41},  {8, 0x13, 43},  {9, 0x13, 42},  {11, 0x1F, 60}, {12, 0x1F, 64},
+                          {13, 0x1F, 35}, {15, 0x1F, 56}, {16, 0x19, 57}, {17, 0x19, 57}, {18, 0x19, 57}};
+    win_open(0, 1, 24, 78, BORDER_DOUBLE, 0x1B, 0x1B);
+    win_title("[  -=\xF0 A TITLE OF FORTY-FIVE CHARACTERS \xF0=-  ]", TITLE_CENTRED, 0x1B);
+    const std::string words = "\xFE  Convert your archives with ease, all formats and all compressions found. ";
+    for (const Line& l : lines)
+        win_print_centred(l.row, l.attr, words.substr(0, static_cast<std::size_t>(l.length)).c_str());
+    win_border_text("  press any key  ", 1, 30, 0x1E);
+    win_goto(20, 10);
+}
+
+const Step kSteps[] = {
+    {"start-up (blank screen)", 2000, [] {}},
+    {"introduction-sized window", 25 * 78, open_introduction},
+    {"one cell typed at the cursor", 1,
+     [] {
+         win_text_attr(0x7F);
+         win_putch('Y');
+     }},
+    {"one cell away from the cursor", 1, [] { win_put_char(5, 60, 0x1E, '*'); }},
+    {"one cell, attribute only", 1, [] { win_put_char(5, 60, 0x3E, '*'); }},
+    {"nothing changed", 0, [] {}},
+    {"window closed", 25 * 78, [] { win_close(); }},
+};
+
+int g_ready_fd = -1;
+Device g_terminal_device{};
+
+// Shows the update, then tells the parent that this wait has begun.
+uint16_t wait_key_and_report(void* ctx) {
+    ncurses_present();
+    (void)!write(g_ready_fd, "w", 1);
+    return g_terminal_device.wait_key(ctx);
+}
+
+[[noreturn]] void run_child() {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("NO_COLOR");
+    std::string error;
+    if (!ncurses_open(g_terminal_device, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        _exit(1);
+    }
+    Device device = g_terminal_device;
+    device.wait_key = wait_key_and_report;
+    device_install(device);
+    screen_init();
+    for (const Step& step : kSteps) {
+        step.change();
+        device.wait_key(device.ctx);
+    }
+    ncurses_close();
+    _exit(0);
+}
+
+// Reads what the terminal has received until the child reports its next wait (or ends).
+long bytes_until_next_wait(int master, int ready) {
+    long bytes = 0;
+    char buf[4096];
+    for (;;) {
+        pollfd fds[2] = {{master, POLLIN, 0}, {ready, POLLIN, 0}};
+        if (poll(fds, 2, 10000) <= 0) return -1;
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = read(master, buf, sizeof buf);
+            if (n > 0) bytes += n;
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
+            char c;
+            const bool waiting = read(ready, &c, 1) == 1;
+            // Everything written before the report is already in the terminal's buffer.
+            for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) bytes += n;
+            return waiting ? bytes : -bytes - 1;
+        }
+        if (fds[0].revents & (POLLHUP | POLLERR)) return -1;
+    }
+}
+
+}  // namespace
+
+int main() {
+    int ready[2];
+    if (pipe(ready) != 0) return 1;
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child < 0) return 1;
+    if (child == 0) {
+        close(ready[0]);
+        g_ready_fd = ready[1];
+        run_child();
+    }
+    close(ready[1]);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    std::printf("%-34s %8s %6s %10s %8s\n", "terminal update (xterm-256color)", "bytes", "cells", "bytes/cell",
+                "vs goal");
+    bool goal_met = true;
+    for (const Step& step : kSteps) {
+        const long bytes = bytes_until_next_wait(master, ready[0]);
+        if (bytes < 0) {
+            std::printf("the child stopped before \"%s\"\n", step.name);
+            return 1;
+        }
+        std::printf("%-34s %8ld %6d", step.name, bytes, step.cells);
+        if (step.cells > 0) std::printf(" %10.2f", static_cast<double>(bytes) / step.cells);
+        if (step.cells == 1) {
+            std::printf(" %7.2fx", static_cast<double>(bytes) / kGoalOneCell);
+            goal_met = goal_met && bytes <= kGoalOneCell;
+        }
+        if (step.cells == 0) goal_met = goal_met && bytes == 0;
+        std::printf("\n");
+        (void)!write(master, " ", 1);
+    }
+    const long end = bytes_until_next_wait(master, ready[0]);
+    std::printf("%-34s %8ld\n", "giving the terminal back", end < 0 ? -end - 1 : end);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::printf("goal (one cell <= %ld bytes, nothing for no change): %s\n", kGoalOneCell,
+                goal_met ? "met" : "NOT met");
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+}

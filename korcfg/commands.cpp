@@ -1,0 +1,110 @@
+#include "korcfg/commands.h"
+
+#include <string_view>
+
+#include "korcfg/new_config.h"
+#include "korcfg/settings_json.h"
+#include "korwin/config_writer.h"
+#include "korwin/editor.h"
+
+namespace korcfg {
+namespace {
+
+constexpr std::string_view kUsage = R"(Usage: korcfg show FILE...
+       korcfg convert IN OUT
+       korcfg new OUT [MEMBER=VALUE]...
+       korcfg --help
+
+Reads and writes KORVANT.CFG, the KORVANT converter's configuration file.
+
+  show     Reads the files in order into one set of settings, as the Windows
+           editor's Read Config does, and prints the settings as one JSON object.
+  convert  Writes what the Windows editor writes after reading IN: the Windows
+           layout. OUT "-" is standard output; an existing OUT is replaced.
+  new      Writes the layout korsetup writes, from korsetup's defaults, with
+           members of its settings set by name. An existing OUT is refused.
+
+Exit status: 0 on success, 1 on any error; on an error nothing is written.
+)";
+
+bool fail(std::ostream& err, const std::string& message) {
+    err << "korcfg: " << message << '\n';
+    return false;
+}
+
+// Reads a file as the editor's Read Config does.
+bool read_into(korwin::Editor& editor, const std::string& path, std::ostream& err) {
+    switch (korwin::read_config(editor, path, {}, {})) {
+    case korwin::ReadStatus::read:
+        return true;
+    case korwin::ReadStatus::not_found:
+        return fail(err, path + ": " + std::string(korwin::kNotFoundMessage));
+    case korwin::ReadStatus::failed:
+        return fail(err, path + ": read error");
+    }
+    return false;
+}
+
+bool written(std::ostream& out, std::ostream& err) {
+    out.flush();
+    return out ? true : fail(err, "cannot write to standard output");
+}
+
+bool show(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+    if (files.empty()) return fail(err, "show needs at least one FILE (see korcfg --help)");
+    korwin::Editor editor = korwin::start_editor();
+    for (const std::string& file : files) {
+        if (!read_into(editor, file, err)) return false;
+    }
+    out << settings_json(editor.settings).dump(2) << '\n';
+    return written(out, err);
+}
+
+bool convert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) return fail(err, "convert needs IN and OUT (see korcfg --help)");
+    const std::string& in = args[0];
+    const std::string& to = args[1];
+    korwin::Editor editor = korwin::start_editor();
+    if (!read_into(editor, in, err)) return false;
+    korwin::next_page(editor);
+    if (to == "-") {
+        out << korwin::render_config(editor.settings);
+        return written(out, err);
+    }
+    const korwin::WriteResult result = korwin::write_config(editor, [&](const std::string&) { return to; });
+    return result.ok || fail(err, result.error);
+}
+
+bool create(const std::vector<std::string>& args, std::ostream& err) {
+    if (args.empty()) return fail(err, "new needs OUT (see korcfg --help)");
+    std::string error;
+    const std::vector<std::string> assignments(args.begin() + 1, args.end());
+    return write_new_config(args[0], assignments, error) || fail(err, error);
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return 1;
+    }
+    const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    bool ok;
+    if (command == "--help" || command == "-h") {
+        out << kUsage << '\n' << new_config_help();
+        ok = written(out, err);
+    } else if (command == "show") {
+        ok = show(rest, out, err);
+    } else if (command == "convert") {
+        ok = convert(rest, out, err);
+    } else if (command == "new") {
+        ok = create(rest, err);
+    } else {
+        ok = fail(err, "unknown command \"" + command + "\" (see korcfg --help)");
+    }
+    return ok ? 0 : 1;
+}
+
+}  // namespace korcfg

@@ -1,0 +1,245 @@
+// korcfg run as a program, the way scripts use it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "config/dos_layout.h"
+#include "config/setup_settings.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testsupport::file_exists;
+using testsupport::read_file;
+using testsupport::TempDir;
+using testsupport::write_file;
+
+testsupport::ProcessResult korcfg(std::vector<std::string> args, const TempDir& dir) {
+    args.insert(args.begin(), testsupport::bin_path("korcfg"));
+    return testsupport::run_process(args, {.cwd = dir.path()});
+}
+
+std::vector<std::string> names_in(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::string kDosSample =
+    "\r\n;   comment\r\n\r\nArchiver    =  ARJ    \r\nPKZIP1      =  convert\r\nLHARC       =  convert\r\n"
+    "yes         =  strip comment\r\n\\COMMENT    =  comment file\r\nyes         =  create log file\r\n"
+    "c:\\k\x84.log  =  log file location\r\nyes         =  check for viruses\r\nF-PROT      =  virus scanner";
+
+TEST(KorcfgHelp, HelpNamesTheCommandsAndMembers) {
+    TempDir dir;
+    const auto r = korcfg({"--help"}, dir);
+    EXPECT_EQ(r.exit_code, 0);
+    for (const char* text : {"korcfg show FILE...", "korcfg convert IN OUT", "korcfg new OUT", "convert_flag.LHARC",
+                             "keep_log", "comment_file"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(KorcfgHelp, NoCommandOrAnUnknownOneIsAnError) {
+    TempDir dir;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"frobnicate"}, {"show"}, {"convert", "a"}, {"new"}}) {
+        const auto r = korcfg(args, dir);
+        EXPECT_EQ(r.exit_code, 1) << testing::PrintToString(args);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+    EXPECT_TRUE(names_in(dir).empty());
+}
+
+TEST(KorcfgShow, ReadsFilesInOrderIntoOneModel) {
+    TempDir dir;
+    write_file(dir.file("dos.cfg"), kDosSample);
+    write_file(dir.file("win.cfg"), " NO         =  strip comment\r\nRAR         =  Archiver\r\nZOO         =  convert\r\n");
+    const auto r = korcfg({"show", "dos.cfg", "win.cfg"}, dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    const auto expected = nlohmann::ordered_json::parse(R"({
+        "log_path": "C:\\Kä.LOG", "comment_path": "\\COMMENT",
+        "use_log": 1, "add_comment": 0, "strip_comment": 0, "convert_exe": 0, "delete_files": 0,
+        "break_av": 0, "list_files": 0, "check_virus": 1, "make_extra": 0, "recurse": 0,
+        "scanner": 2, "archiver": 113,
+        "convert": [0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0]})");
+    EXPECT_EQ(json, expected) << json.dump(2);
+    EXPECT_EQ(json.dump(), expected.dump());  // the same order of members
+}
+
+TEST(KorcfgShow, StartsFromTheEditorsStartUpState) {
+    TempDir dir;
+    write_file(dir.file("empty-ish.cfg"), "; nothing\r\n");
+    const auto r = korcfg({"show", "empty-ish.cfg"}, dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(json["log_path"], "");
+    EXPECT_EQ(json["archiver"], 0);
+    EXPECT_EQ(json["scanner"], 0);
+    EXPECT_EQ(json["convert"], nlohmann::ordered_json(std::vector<int>(15, 0)));
+}
+
+TEST(KorcfgShow, AMissingOrEmptyFileIsAnErrorAndNothingIsPrinted) {
+    TempDir dir;
+    write_file(dir.file("good.cfg"), kDosSample);
+    write_file(dir.file("empty.cfg"), "");
+    for (const char* bad : {"missing.cfg", "empty.cfg", "."}) {
+        const auto r = korcfg({"show", "good.cfg", bad}, dir);
+        EXPECT_EQ(r.exit_code, 1) << bad;
+        EXPECT_EQ(r.out, "") << bad;
+        EXPECT_EQ(r.err, std::string("korcfg: ") + bad + ": No such file found\n");
+    }
+}
+
+TEST(KorcfgConvert, WritesWhatTheEditorWritesAfterReadingAndNextPage) {
+    TempDir dir;
+    write_file(dir.file("in.cfg"), "yes = strip comment\r\nHAP = convert\r\n");
+    const auto r = korcfg({"convert", "in.cfg", "out.cfg"}, dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string out = read_file(dir.file("out.cfg"));
+    // Empty paths take the Next Page defaults; the formats are the ones read, not page 2's.
+    EXPECT_NE(out.find("\r\n YES        =  strip comment\n\r\n"), std::string::npos);
+    EXPECT_NE(out.find("\r\nC:\\COMMENT.1      = comment file\n\r\n"), std::string::npos);
+    EXPECT_NE(out.find("\r\nC:\\KORVANT.LOG           = log file location\n\r\n"), std::string::npos);
+    EXPECT_NE(out.find("\r\nHAP         =  convert\r\n"), std::string::npos);
+    EXPECT_EQ(out.find("PKZIP2      =  convert"), std::string::npos);
+
+    const auto to_stdout = korcfg({"convert", "in.cfg", "-"}, dir);
+    EXPECT_EQ(to_stdout.exit_code, 0);
+    EXPECT_EQ(to_stdout.out, out);
+
+    // A second conversion changes nothing more, and replaces the file it is given.
+    write_file(dir.file("again.cfg"), "old");
+    ASSERT_EQ(korcfg({"convert", "out.cfg", "again.cfg"}, dir).exit_code, 0);
+    EXPECT_EQ(read_file(dir.file("again.cfg")), out);
+    ASSERT_EQ(korcfg({"convert", "again.cfg", "again.cfg"}, dir).exit_code, 0);
+    EXPECT_EQ(read_file(dir.file("again.cfg")), out);
+}
+
+TEST(KorcfgConvert, OnAnErrorNothingIsWritten) {
+    TempDir dir;
+    write_file(dir.file("in.cfg"), kDosSample);
+    write_file(dir.file("out.cfg"), "old");
+    const auto missing = korcfg({"convert", "missing.cfg", "out.cfg"}, dir);
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.err, "korcfg: missing.cfg: No such file found\n");
+    EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
+
+    const auto full_disk = testsupport::run_process(
+        testsupport::with_full_disk({testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"}),
+        {.cwd = dir.path()});
+    EXPECT_EQ(full_disk.exit_code, 1);
+    EXPECT_EQ(full_disk.err.rfind("korcfg: cannot write out.cfg: ", 0), 0u) << full_disk.err;
+    EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
+
+    const auto no_dir = korcfg({"convert", "in.cfg", "no/such/dir.cfg"}, dir);
+    EXPECT_EQ(no_dir.exit_code, 1);
+    EXPECT_NE(no_dir.err.find("no/such/dir.cfg"), std::string::npos) << no_dir.err;
+
+    const auto full = testsupport::run_process(
+        {"sh", "-c", "\"$0\" convert in.cfg - >/dev/full", testsupport::bin_path("korcfg")}, {.cwd = dir.path()});
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_EQ(full.err, "korcfg: cannot write to standard output\n");
+
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"in.cfg", "out.cfg"}));
+}
+
+TEST(KorcfgNew, WithoutMembersWritesWhatKorsetupWritesForItsDefaults) {
+    TempDir dir;
+    const auto r = korcfg({"new", "KORVANT.CFG"}, dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir.file("KORVANT.CFG")),
+              read_file(std::string(KORVANT_SOURCE_DIR) + "/config/tests/golden/dos_defaults.cfg"));
+}
+
+TEST(KorcfgNew, MembersAreFittedAsTheFormFieldsFitThem) {
+    TempDir dir;
+    const auto r = korcfg({"new", "K.CFG", "archiver=ARJ", "keep_log=n", "convert_flag.ICE=y", "convert_flag.PKZIP1=x",
+                           "scanner=2", "comment_file=c:\\my dir\\a b.cmt", "log_file=", "virus_scan=Y", "delete_old= ",
+                           "archiver=LHA"},
+                          dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    config::SetupSettings expected;
+    std::strcpy(expected.archiver, "LHA    ");  // a later assignment wins; padded to the field
+    std::strcpy(expected.keep_log, "N");
+    std::strcpy(expected.convert_flag[5], "Y");  // ICE
+    std::strcpy(expected.convert_flag[0], "X");  // any letter but Y leaves it unset
+    std::strcpy(expected.scanner, "2");
+    std::strcpy(expected.comment_file, "c:\\my dir\\a b.cmt");
+    std::strcpy(expected.log_file, "");
+    std::strcpy(expected.virus_scan, "Y");
+    std::strcpy(expected.delete_old, " ");
+    const std::string file = read_file(dir.file("K.CFG"));
+    EXPECT_EQ(file, config::render_dos_layout(expected).file);
+    for (const char* line : {"\r\nArchiver    =  LHA    \r\n", "\r\nno          =  create log file\r\n",
+                             "\r\nICE         =  convert\r\n", "\r\nVIRUSCAN    =  virus scanner\r\n",
+                             "\r\nc:\\mydir\\ab.cmt =  comment file\r\n", "\r\n            =  log file location\r\n",
+                             "\r\nno          =  delete files\r\n", "\r\nyes         =  check for viruses\r\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+    EXPECT_EQ(file.find("PKZIP1      =  convert"), std::string::npos);
+}
+
+TEST(KorcfgNew, RefusedValuesAndMembersWriteNothing) {
+    TempDir dir;
+    struct Case {
+        std::string assignment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"archiver=PKZIP204", "korcfg: archiver=PKZIP204: archiver takes up to 7 printable ASCII characters\n"},
+        {"archiver=\xC3\x84RJ", "korcfg: archiver=\xC3\x84RJ: archiver takes up to 7 printable ASCII characters\n"},
+        {"comment_file=a\tb", "korcfg: comment_file=a\tb: comment_file takes up to 32 printable ASCII characters\n"},
+        {"log_file=" + std::string(32, 'x'),
+         "korcfg: log_file=" + std::string(32, 'x') + ": log_file takes up to 31 printable ASCII characters\n"},
+        {"keep_log=1", "korcfg: keep_log=1: keep_log takes a letter (Y to set it) or a blank\n"},
+        {"keep_log=YY", "korcfg: keep_log=YY: keep_log takes a letter (Y to set it) or a blank\n"},
+        {"scanner=x", "korcfg: scanner=x: scanner takes a digit or a blank\n"},
+        {"colour=blue", "korcfg: unknown member \"colour\" (see korcfg --help)\n"},
+        {"convert_flag.RAR=Y", "korcfg: unknown member \"convert_flag.RAR\" (see korcfg --help)\n"},
+        {"keep_log", "korcfg: \"keep_log\" is not MEMBER=VALUE (see korcfg --help)\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = korcfg({"new", "K.CFG", "keep_log=N", c.assignment}, dir);
+        EXPECT_EQ(r.exit_code, 1) << c.assignment;
+        EXPECT_EQ(r.err, c.message);
+    }
+    EXPECT_TRUE(names_in(dir).empty());
+}
+
+TEST(KorcfgNew, AnExistingFileOrLinkIsRefusedAndKept) {
+    TempDir dir;
+    write_file(dir.file("K.CFG"), "mine");
+    std::filesystem::create_symlink("nowhere.cfg", dir.file("LINK.CFG"));
+    for (const char* name : {"K.CFG", "LINK.CFG"}) {
+        const auto r = korcfg({"new", name}, dir);
+        EXPECT_EQ(r.exit_code, 1) << name;
+        EXPECT_EQ(r.err, std::string("korcfg: ") + name + " already exists\n");
+    }
+    EXPECT_EQ(read_file(dir.file("K.CFG")), "mine");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.CFG")));
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"K.CFG", "LINK.CFG"}));
+}
+
+TEST(KorcfgNew, AFullDiskOrAMissingDirectoryLeavesNothing) {
+    TempDir dir;
+    const auto full = testsupport::run_process(
+        testsupport::with_full_disk({testsupport::bin_path("korcfg"), "new", "K.CFG"}), {.cwd = dir.path()});
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_EQ(full.err.rfind("korcfg: cannot write K.CFG: ", 0), 0u) << full.err;
+    const auto missing = korcfg({"new", "no/K.CFG"}, dir);
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.err, "korcfg: cannot write no/K.CFG: No such file or directory\n");
+    EXPECT_TRUE(names_in(dir).empty());
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a configuration file of either layout into the editor's model. The reader does not
+// parse a grammar: it looks for fixed fragments of text anywhere in each upper-cased line.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "korwin/editor_settings.h"
+
+namespace korwin {
+
+// Changes the fields of `settings` that one line (without its line end) names.
+void parse_config_line(std::string_view line, EditorSettings& settings);
+
+// Gets every line of a file as read, for the list window.
+using LineSink = std::function<void(std::string_view line)>;
+
+enum class ReadStatus {
+    read,
+    not_found,  // missing, unreadable or empty: nothing was read and the model is unchanged
+    failed,     // a read error part way: the lines before it have been taken
+};
+
+// Reads the file line by line into `settings`, holding no more than one line at a time. A line
+// ends at LF, with a CR before it dropped, or at a lone CR.
+ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line = {});
+
+// The same for bytes already in memory.
+void read_config_bytes(std::string_view bytes, EditorSettings& settings, const LineSink& on_line = {});
+
+}  // namespace korwin

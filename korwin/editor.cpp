@@ -1,0 +1,37 @@
+#include "korwin/editor.h"
+
+#include "korwin/config_writer.h"
+
+namespace korwin {
+
+Editor start_editor() {
+    Editor editor;
+    start_up(editor.settings, editor.page1);
+    return editor;
+}
+
+void next_page(Editor& editor) {
+    capture_page_1(editor.page1, editor.settings);
+    if (!editor.page2) editor.page2 = show_on_page_2(editor.settings);
+}
+
+ReadStatus read_config(Editor& editor, const std::string& entered, const LineSink& on_line,
+                       const std::function<std::string()>& ask_again) {
+    EditorSettings& settings = editor.settings;
+    settings.config_path = entered;
+    settings.fresh = false;
+    const ReadStatus status = read_config_file(entered, settings, on_line);
+    if (status == ReadStatus::not_found && ask_again) settings.config_path = ask_again();
+    editor.page1 = show_on_page_1(settings);
+    return status;
+}
+
+WriteResult write_config(Editor& editor, const std::function<std::string(const std::string& offered)>& ask_name) {
+    EditorSettings& settings = editor.settings;
+    if (settings.fresh && editor.page2) capture_page_2(*editor.page2, settings);
+    if (settings.config_path.empty()) settings.config_path = kDefaultConfigPath;
+    const std::string name = ask_name ? ask_name(settings.config_path) : settings.config_path;
+    return write_file_atomically(name, render_config(settings));
+}
+
+}  // namespace korwin

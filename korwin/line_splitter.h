@@ -1,0 +1,55 @@
+#pragma once
+// Cuts bytes that arrive in pieces into lines: LF ends a line and a CR before it is dropped; a
+// lone CR ends a line too.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace korwin {
+
+struct LineSplitter {
+    std::string partial;    // the start of a line cut by the end of a piece
+    bool after_cr = false;  // the last piece ended with CR: a LF opening the next belongs to it
+};
+
+template <class Emit>
+void split_lines(LineSplitter& splitter, std::string_view piece, Emit&& emit) {
+    const char* p = piece.data();
+    const char* const end = p + piece.size();
+    if (p == end) return;
+    if (splitter.after_cr && *p == '\n') ++p;
+    splitter.after_cr = false;
+    while (p != end) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+        const char* line_end = cr ? cr : stop;
+        if (line_end == end) {
+            splitter.partial.append(p, end);
+            return;
+        }
+        const std::string_view text(p, static_cast<std::size_t>(line_end - p));
+        if (splitter.partial.empty()) {
+            emit(text);
+        } else {
+            splitter.partial.append(text);
+            emit(std::string_view(splitter.partial));
+            splitter.partial.clear();
+        }
+        p = line_end + 1;
+        if (*line_end == '\r') {
+            if (p == end) splitter.after_cr = true;
+            else if (*p == '\n') ++p;
+        }
+    }
+}
+
+// At the end of the bytes: the last line, when it has no line end.
+template <class Emit>
+void finish_lines(LineSplitter& splitter, Emit&& emit) {
+    if (!splitter.partial.empty()) emit(std::string_view(splitter.partial));
+    splitter.partial.clear();
+    splitter.after_cr = false;
+}
+
+}  // namespace korwin

@@ -1,0 +1,321 @@
+#include "korwin/config_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/vocabulary.h"
+#include "korwin/archivers.h"
+#include "korwin/line_splitter.h"
+#include "tests/support/temp_dir.h"
+
+namespace korwin {
+namespace {
+
+using Change = std::function<void(EditorSettings&)>;
+
+struct LineCase {
+    std::string line;
+    Change change;  // what the line does to any model; nothing for a line that changes nothing
+};
+
+// Two models far apart, so that both setting and clearing show.
+EditorSettings all_clear() { return EditorSettings{}; }
+
+EditorSettings all_set() {
+    EditorSettings s;
+    s.log_path = "OLD.LOG";
+    s.comment_path = "OLD.CMT";
+    for (const FlagInfo& flag : kFlags) s.*flag.member = true;
+    s.scanner = kTbscan;
+    s.archiver = kRar;
+    s.convert.fill(true);
+    return s;
+}
+
+void expect_cases(const std::vector<LineCase>& cases) {
+    for (const LineCase& c : cases) {
+        for (EditorSettings base : {all_clear(), all_set()}) {
+            EditorSettings expected = base;
+            if (c.change) c.change(expected);
+            parse_config_line(c.line, base);
+            EXPECT_EQ(base, expected) << "line: \"" << c.line << "\"";
+        }
+    }
+}
+
+Change flag(bool EditorSettings::*member, bool value) {
+    return [=](EditorSettings& s) { s.*member = value; };
+}
+
+Change converts(std::initializer_list<int> codes) {
+    std::vector<int> list(codes);
+    return [list](EditorSettings& s) {
+        for (int code : list) s.convert[archiver_index(code)] = true;
+    };
+}
+
+Change archiver(int code) {
+    return [=](EditorSettings& s) { s.archiver = code; };
+}
+
+Change scanner(int value) {
+    return [=](EditorSettings& s) { s.scanner = value; };
+}
+
+Change comment_path(std::string path) {
+    return [=](EditorSettings& s) { s.comment_path = path; };
+}
+
+Change log_path(std::string path) {
+    return [=](EditorSettings& s) { s.log_path = path; };
+}
+
+// A DOS setting line: the left part in 11 columns, " =  ", the right part.
+std::string dos(std::string left, const std::string& right) {
+    if (left.size() < 11) left.resize(11, ' ');
+    return left + " =  " + right;
+}
+
+TEST(ParseConfigLine, EdgeCasesOfTheReader) {
+    expect_cases({
+        // Any ";" makes the whole line a comment.
+        {" YES        =  strip comment ;", {}},
+        {"; YES        =  strip comment", {}},
+        {" YES   ;     =  strip comment", {}},
+        {"", {}},
+        {"yes         =  strip comment", flag(&EditorSettings::strip_comment, true)},
+        {" NO         =  strip comment", flag(&EditorSettings::strip_comment, false)},
+        // LHA matches first, LHASFX overrides it.
+        {"LHASFX      =  Archiver", archiver(kLhasfx)},
+        // An LHASFX convert line names LHASFX alone, so the editor's file reads back the same.
+        {"LHASFX      =  convert", converts({kLhasfx})},
+        {"LHA         =  convert", converts({kLha})},
+        {"LHARC       =  convert", converts({kLha})},
+        {"LHASFX LHA  =  convert", converts({kLha, kLhasfx})},
+        {"LHASFX LHASFX = convert", converts({kLhasfx})},
+        {"LHAsfx      =  convert", converts({kLhasfx})},
+        // The editor's own spellings of the squeeze format are read too.
+        {"SQEEZE      =  Archiver", archiver(kSqz)},
+        {"SQZ         =  Archiver", archiver(kSqz)},
+        {"SQZ         =  convert", converts({kSqz})},
+        {"SQUEEZE     =  convert", converts({kSqz})},
+        {"Archiver    =  PKZIP2 ", archiver(kPkzip2)},
+        // Paths: upper case, without the blanks that stood before "=".
+        {"C:\\KORVANT.LOG           = log file location", log_path("C:\\KORVANT.LOG")},
+        {"C:\\COMMENT.1      = comment file", comment_path("C:\\COMMENT.1")},
+        {"  c:\\my dir\\x.cmt  =  comment file", comment_path("  C:\\MY DIR\\X.CMT")},
+        {"d:\\logs\\k.log=log file location", log_path("D:\\LOGS\\K.LOG")},
+        {"= comment file", comment_path("")},
+        {"      = comment file", comment_path("")},
+        {"a=b = comment file", comment_path("A")},
+        {"\x84t\xE9.cmt = comment file", comment_path("\x84T\xE9.CMT")},
+        // Without "=" there is no path to take.
+        {"C:\\X.CMT comment file", {}},
+        {"C:\\X.LOG log file location", {}},
+        {" YES        =  check for viruses", flag(&EditorSettings::check_virus, true)},
+        {"VIRUSCAN        = virus scanner", scanner(kViruscan)},
+        {"F-PROT          = virus scanner", scanner(kFProt)},
+        {"TBSCAN          = virus scanner", scanner(kTbscan)},
+        // Without "VIRUS" a scanner name alone changes nothing.
+        {"TBSCAN = scanner", {}},
+        // Later tests override earlier ones.
+        {"F-PROT TBSCAN VIRUSCAN", scanner(kViruscan)},
+        {"TBSCAN F-PROT VIRUS", scanner(kTbscan)},
+        {"YES NO = strip comment", flag(&EditorSettings::strip_comment, false)},
+        {"NO YES = strip comment", flag(&EditorSettings::strip_comment, false)},
+        {"YES = strip comment, NOTE", flag(&EditorSettings::strip_comment, false)},
+        {"ARCHIVER = ARJ, LHA, RAR", archiver(kRar)},
+        {"ARCHIVER = PKZIP2, ZOO, ARJ", archiver(kZoo)},
+        // A convert line never clears a flag.
+        {"NO = convert", {}},
+    });
+}
+
+TEST(ParseConfigLine, EveryLineOfTheWindowsLayout) {
+    std::vector<LineCase> cases;
+    for (const ArchiverInfo& a : kArchivers) {
+        cases.push_back({std::string(config::kWindowsArchiverLines[archiver_index(a.code)]), archiver(a.code)});
+        cases.push_back({std::string(config::kWindowsConvertLines[archiver_index(a.code)]), converts({a.code})});
+    }
+    for (const FlagInfo& f : kFlags) {
+        cases.push_back({std::string(config::yes_no_texts(f.setting).windows_yes), flag(f.member, true)});
+        cases.push_back({std::string(config::yes_no_texts(f.setting).windows_no), flag(f.member, false)});
+    }
+    cases.push_back({"VIRUSCAN        = virus scanner", scanner(kViruscan)});
+    cases.push_back({"C:\\COMMENT.1      = comment file", comment_path("C:\\COMMENT.1")});
+    cases.push_back({"\n", {}});
+    cases.push_back({";   \xDA\xC4\xC4\xBF", {}});
+    cases.push_back({";   \xB3    KORVANT CONVERTER CONFIGURATION FILE  (place in your path)   \xB3", {}});
+    cases.push_back({"; \xB3  DO YOU WANT PKZIP 'NORMAL' COMPRESSED FILES 'EXTRA' COMPRESSED?   \xB3", {}});
+    expect_cases(cases);
+}
+
+TEST(ParseConfigLine, EveryLineOfTheDosLayout) {
+    using S = EditorSettings;
+    std::vector<LineCase> cases = {
+        {dos("Archiver", "PKZIP2 "), archiver(kPkzip2)},
+        {dos("Archiver", "ARJ    "), archiver(kArj)},
+        {dos("Archiver", "lha"), archiver(kLha)},
+        {dos("Archiver", "RAR    "), archiver(kRar)},
+        {dos("Archiver", "ICE    "), {}},
+        {dos("\\COMMENT", "comment file"), comment_path("\\COMMENT")},
+        {dos("\\KORVANT.LOG", "log file location"), log_path("\\KORVANT.LOG")},
+        {dos("TBSCAN", "virus scanner"), scanner(kTbscan)},
+        {dos("VIRUSCAN", "virus scanner"), scanner(kViruscan)},
+        {dos("F-PROT", "virus scanner"), scanner(kFProt)},
+    };
+    const std::pair<const char*, std::vector<int>> formats[] = {
+        {"PKZIP1", {kPkzip1}}, {"PKZIP2", {kPkzip2}}, {"SQUEEZE", {kSqz}}, {"ARJ", {kArj}}, {"PAK", {kPak}},
+        {"ICE", {}},           {"LHA", {kLha}},       {"ZOO", {kZoo}},     {"HAP", {kHap}}, {"DWC", {kDwc}},
+        {"ARC6", {kArc6}},     {"LARC", {}},          {"HYPER", {kHyper}}, {"LHARC", {kLha}},
+    };
+    for (const auto& [name, codes] : formats) {
+        std::vector<int> list = codes;
+        cases.push_back({dos(name, "convert"), [list](S& s) {
+                             for (int code : list) s.convert[archiver_index(code)] = true;
+                         }});
+    }
+    const std::pair<const char*, bool S::*> labels[] = {
+        {"strip comment", &S::strip_comment},   {"add comment", &S::add_comment},
+        {"executables", &S::convert_exe},       {"make zips -ex", &S::make_extra},
+        {"recurse subdirs", &S::recurse},       {"create log file", &S::use_log},
+        {"delete files", &S::delete_files},     {"list files before processing", &S::list_files},
+        {"check for viruses", &S::check_virus}, {"break AV files", &S::break_av},
+    };
+    for (const auto& [label, member] : labels) {
+        cases.push_back({dos("yes", label), flag(member, true)});
+        cases.push_back({dos("no", label), flag(member, false)});
+    }
+    expect_cases(cases);
+}
+
+TEST(ParseConfigLine, HandEditedLines) {
+    expect_cases({
+        {"archiver = arj", archiver(kArj)},
+        {"Strip Comment=Yes", flag(&EditorSettings::strip_comment, true)},
+        {"\tyes\t=\tBREAK AV", flag(&EditorSettings::break_av, true)},
+        {"yes = strip comment, add comment, list files", [](EditorSettings& s) {
+             s.strip_comment = s.add_comment = s.list_files = true;
+         }},
+        {"convert = arj zoo pak", converts({kArj, kZoo, kPak})},
+        {"YES: we want to list files", flag(&EditorSettings::list_files, true)},
+        // "NO" anywhere, inside a word too.
+        {"yes = list files (not the big ones)", flag(&EditorSettings::list_files, false)},
+        {"strip comment", {}},
+        {"=", {}},
+        {"   ", {}},
+    });
+}
+
+std::vector<std::string> read_lines(std::string_view bytes, EditorSettings& settings) {
+    std::vector<std::string> lines;
+    read_config_bytes(bytes, settings, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+TEST(ReadConfig, LineEnds) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},       // a line with one extra line feed after it
+        {"\n\na\r\n", {"", "", "a"}},        // two extra line feeds before a line
+        {"\r\n", {""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EditorSettings s;
+        EXPECT_EQ(read_lines(c.bytes, s), c.lines) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(ReadConfig, LinesCutAnywhereComeOutTheSame) {
+    const std::string bytes = "one\r\ntwo\n\r\nthree\rfour\r\r\n\nlast";
+    const std::vector<std::string> whole = {"one", "two", "", "three", "four", "", "", "last"};
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        for (std::size_t cut2 = cut; cut2 <= bytes.size(); ++cut2) {
+            std::vector<std::string> lines;
+            LineSplitter splitter;
+            const auto emit = [&](std::string_view line) { lines.emplace_back(line); };
+            split_lines(splitter, std::string_view(bytes).substr(0, cut), emit);
+            split_lines(splitter, std::string_view(bytes).substr(cut, cut2 - cut), emit);
+            split_lines(splitter, std::string_view(bytes).substr(cut2), emit);
+            finish_lines(splitter, emit);
+            EXPECT_EQ(lines, whole) << "cut at " << cut << " and " << cut2;
+        }
+    }
+}
+
+TEST(ReadConfig, ShowsEveryLineAsReadAndSetsTheModel) {
+    testsupport::TempDir dir;
+    const std::string bytes = ";   comment\r\n\r\nyes         =  strip comment\r\nArchiver    =  arj\r\n";
+    testsupport::write_file(dir.file("k.cfg"), bytes);
+    EditorSettings s;
+    std::vector<std::string> lines;
+    EXPECT_EQ(read_config_file(dir.file("k.cfg"), s, [&](std::string_view l) { lines.emplace_back(l); }),
+              ReadStatus::read);
+    EXPECT_EQ(lines, (std::vector<std::string>{";   comment", "", "yes         =  strip comment",
+                                               "Archiver    =  arj"}));
+    EXPECT_TRUE(s.strip_comment);
+    EXPECT_EQ(s.archiver, kArj);
+}
+
+TEST(ReadConfig, LineEndsAcrossTheReadBuffer) {
+    // Lines around every size the reader might read in one piece.
+    testsupport::TempDir dir;
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (std::size_t length : {65533u, 65534u, 65535u, 65536u, 70000u, 3u}) {
+        expected.push_back(std::string(length, 'x'));
+        bytes += expected.back() + "\r\n";
+    }
+    bytes += "yes = strip comment";
+    expected.push_back("yes = strip comment");
+    testsupport::write_file(dir.file("k.cfg"), bytes);
+    EditorSettings s;
+    std::vector<std::string> lines;
+    ASSERT_EQ(read_config_file(dir.file("k.cfg"), s, [&](std::string_view l) { lines.emplace_back(l); }),
+              ReadStatus::read);
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(s.strip_comment);
+}
+
+TEST(ReadConfig, MissingEmptyOrUnreadableIsNotFoundAndChangesNothing) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir.file("empty.cfg"), "");
+    testsupport::write_file(dir.file("locked.cfg"), "yes = strip comment\r\n");
+    ::chmod(dir.file("locked.cfg").c_str(), 0);
+    const bool root_reads_anything = ::access(dir.file("locked.cfg").c_str(), R_OK) == 0;
+    for (const std::string name : {"missing.cfg", "empty.cfg", "", "locked.cfg"}) {
+        if (name == "locked.cfg" && root_reads_anything) continue;
+        EditorSettings s = all_set();
+        int lines = 0;
+        EXPECT_EQ(read_config_file(dir.file(name), s, [&](std::string_view) { ++lines; }), ReadStatus::not_found)
+            << name;
+        EXPECT_EQ(s, all_set()) << name;
+        EXPECT_EQ(lines, 0) << name;
+    }
+    EditorSettings s;
+    EXPECT_EQ(read_config_file("", s), ReadStatus::not_found);
+}
+
+TEST(ReadConfig, ASecondFileChangesOnlyWhatItNames) {
+    EditorSettings s;
+    read_config_bytes("ARJ         =  convert\r\n YES        =  strip comment\r\n YES        =  add comment\r\n", s);
+    read_config_bytes("PAK         =  convert\r\n NO         =  strip comment\r\n", s);
+    EXPECT_TRUE(s.convert[archiver_index(kArj)]);
+    EXPECT_TRUE(s.convert[archiver_index(kPak)]);
+    EXPECT_FALSE(s.strip_comment);
+    EXPECT_TRUE(s.add_comment);
+}
+
+}  // namespace
+}  // namespace korwin

@@ -1,0 +1,20 @@
+#pragma once
+// The kit's one allocator. Every record and buffer of the kit comes from here, so a test can make
+// the heap run dry at any chosen point and prove that nothing was left behind.
+#include <cstddef>
+
+namespace textwin {
+
+// A block of at least `bytes` bytes, or nullptr when the heap (or a test) says no.
+void* kit_alloc(std::size_t bytes);
+// Frees a block of kit_alloc; nullptr is allowed.
+void kit_free(void* block);
+
+// Lets `count` more allocations succeed, then fails every one after them; a negative count lifts
+// the limit again.
+void kit_alloc_fail_after(long count);
+// Blocks handed out and not yet freed, and their bytes.
+long kit_live_blocks();
+std::size_t kit_live_bytes();
+
+}  // namespace textwin

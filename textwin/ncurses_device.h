@@ -1,0 +1,20 @@
+#pragma once
+// The kit on a real terminal. Wide ncurses sets the terminal's modes, reads its keys and describes
+// it (terminfo); the kit writes an 80x25 cell buffer, and before each wait for a key the cells that
+// changed since the last wait are written (terminal_writer), and nothing else. The terminal is
+// given back at the end, at exit, and when a signal ends the program.
+#include <string>
+
+#include "textwin/device.h"
+
+namespace textwin {
+
+// Takes the terminal and fills `device`. On failure nothing has been drawn, the terminal is as it
+// was, and `error` says why (not a terminal, an unknown terminal type, smaller than 80x25).
+// Monochrome (video mode 7) when the terminal has no colours or NO_COLOR is set.
+bool ncurses_open(Device& device, std::string& error);
+// Shows the cells that changed (every wait for a key does this first).
+void ncurses_present();
+void ncurses_close();
+
+}  // namespace textwin

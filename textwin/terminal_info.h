@@ -1,0 +1,21 @@
+#pragma once
+// What the terminal's description says, read before ncurses takes the terminal, so that one that
+// cannot serve is refused before anything is drawn.
+#include <string>
+
+#include "textwin/terminal_writer.h"
+
+namespace textwin {
+
+struct TerminalInfo {
+    int rows = 0, cols = 0;
+    TerminalSequences sequences;  // colour depth mono also when NO_COLOR is set
+    std::string plain_looks;      // attributes, line drawing and cursor back to normal
+    std::string give_back;        // plain_looks, then out of full-screen mode
+    std::string take_again;       // into full-screen mode again after a stop
+};
+
+// False, with the reason in `error`, when the type is unknown or cannot place the cursor.
+bool terminal_info_read(bool utf8, TerminalInfo& info, std::string& error);
+
+}  // namespace textwin
