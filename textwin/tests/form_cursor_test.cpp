@@ -19,15 +19,9 @@ TEST_F(CursorModel, RightAndLeftStepOverLiteralsCountingColumns) {
     ASSERT_EQ(form_field(3, 10, date, "##'/'##'/'##", 0, 1, nullptr, 0), WS_OK);
     script({KC_RIGHT, PROBE, KC_RIGHT, PROBE, KC_LEFT, PROBE, KC_END, PROBE});
     EXPECT_EQ(form_read(), WS_ESCAPE);
-    ASSERT_EQ(probes.size(), 4u);
-    EXPECT_EQ(probes[0].pos, 2);
-    EXPECT_EQ(probes[0].col, 11);
-    EXPECT_EQ(probes[1].pos, 3);
-    EXPECT_EQ(probes[1].col, 13);
-    EXPECT_EQ(probes[2].col, 11);
-    EXPECT_EQ(probes[3].pos, 6) << "End in a filled field goes to its last position";
-    EXPECT_EQ(probes[3].col, 17);
-    EXPECT_EQ(probes[3].row, 3);
+    // End in a filled field goes to its last position.
+    EXPECT_EQ(columns(), (std::vector<std::pair<int, int>>{{2, 11}, {3, 13}, {2, 11}, {6, 17}}));
+    EXPECT_EQ(probes.back().row, 3);
 }
 
 TEST_F(CursorModel, PastPointIsSetOnlyByTheForwardStepOverThePoint) {
@@ -57,15 +51,8 @@ TEST_F(CursorModel, SetsAndTrailingLiteralsKeepColumnsRight) {
     script({KC_END, PROBE, KC_LEFT, KC_LEFT, KC_LEFT, KC_LEFT, KC_LEFT, PROBE, KC_LEFT, KC_LEFT, KC_LEFT, KC_LEFT,
             PROBE, KC_RIGHT, KC_RIGHT, KC_RIGHT, PROBE});
     form_read();
-    ASSERT_EQ(probes.size(), 4u);
-    EXPECT_EQ(probes[0].pos, 10);
-    EXPECT_EQ(probes[0].col, 13) << "the closing literal '.' is not a position";
-    EXPECT_EQ(probes[1].pos, 5);
-    EXPECT_EQ(probes[1].col, 7);
-    EXPECT_EQ(probes[2].pos, 1);
-    EXPECT_EQ(probes[2].col, 1) << "on the set";
-    EXPECT_EQ(probes[3].pos, 4);
-    EXPECT_EQ(probes[3].col, 6);
+    // The closing literal '.' is not a position; the first position is the set, after "(".
+    EXPECT_EQ(columns(), (std::vector<std::pair<int, int>>{{10, 13}, {5, 7}, {1, 1}, {4, 6}}));
 }
 
 class ThreeFields : public FormTest {
@@ -84,34 +71,18 @@ TEST_F(ThreeFields, RightAndLeftWrapAroundTheForm) {
     script({KC_LEFT, PROBE, KC_RIGHT, PROBE, KC_CTRL_END, PROBE, KC_CTRL_HOME, PROBE, KC_SHIFT_TAB, PROBE, KC_TAB,
             PROBE});
     form_read();
-    ASSERT_EQ(probes.size(), 6u);
-    EXPECT_EQ(probes[0].field, 3);
-    EXPECT_EQ(probes[0].pos, 3);
-    EXPECT_EQ(probes[1].field, 1);
-    EXPECT_EQ(probes[1].pos, 1);
-    EXPECT_EQ(probes[2].field, 3);
-    EXPECT_EQ(probes[2].pos, 3) << "Ctrl+End: the last position of the last field";
-    EXPECT_EQ(probes[3].field, 1);
-    EXPECT_EQ(probes[3].pos, 1);
-    EXPECT_EQ(probes[4].field, 3) << "Shift+Tab from the first field goes to the last";
-    EXPECT_EQ(probes[4].pos, 1);
-    EXPECT_EQ(probes[5].field, 1);
+    // Left and Right wrap; Ctrl+End and Ctrl+Home go to the form's ends; Shift+Tab from the first
+    // field goes to the last, onto its first position.
+    EXPECT_EQ(places(), (std::vector<std::pair<int, int>>{{3, 3}, {1, 1}, {3, 3}, {1, 1}, {3, 1}, {1, 1}}));
 }
 
 TEST_F(ThreeFields, WordMovesStopAtWordStartsAndLeaveTheField) {
     script({KC_TAB, KC_CTRL_RIGHT, PROBE, KC_CTRL_RIGHT, PROBE, KC_CTRL_LEFT, PROBE, KC_CTRL_LEFT, PROBE, KC_CTRL_LEFT,
             PROBE});
     form_read();
-    ASSERT_EQ(probes.size(), 5u);
-    EXPECT_EQ(probes[0].field, 2);
-    EXPECT_EQ(probes[0].pos, 4) << "the start of EF";
-    EXPECT_EQ(probes[1].field, 3) << "no word starts before the last position: on to the next field";
-    EXPECT_EQ(probes[1].pos, 1);
-    EXPECT_EQ(probes[2].field, 2);
-    EXPECT_EQ(probes[2].pos, 4) << "Ctrl+Left from the next field: to the start of the word before";
-    EXPECT_EQ(probes[3].pos, 1);
-    EXPECT_EQ(probes[4].field, 1);
-    EXPECT_EQ(probes[4].pos, 1);
+    // To the start of EF; no word starts before the last position, so on to the next field; back
+    // from there to the start of the word before, then of CD, then into the first field.
+    EXPECT_EQ(places(), (std::vector<std::pair<int, int>>{{2, 4}, {3, 1}, {2, 4}, {2, 1}, {1, 1}}));
 }
 
 TEST_F(CursorModel, EndGoesJustAfterTheTextThenToTheLastPosition) {
@@ -121,11 +92,8 @@ TEST_F(CursorModel, EndGoesJustAfterTheTextThenToTheLastPosition) {
     ASSERT_EQ(form_field(1, 0, blank, "********", 0, 1, nullptr, 0), WS_OK);
     script({KC_END, PROBE, KC_END, PROBE, KC_END, PROBE, KC_TAB, KC_END, PROBE});
     form_read();
-    ASSERT_EQ(probes.size(), 4u);
-    EXPECT_EQ(probes[0].pos, 9);
-    EXPECT_EQ(probes[1].pos, 32);
-    EXPECT_EQ(probes[2].pos, 9);
-    EXPECT_EQ(probes[3].pos, 8) << "a blank field: the last position";
+    // A blank field: straight to the last position.
+    EXPECT_EQ(places(), (std::vector<std::pair<int, int>>{{1, 9}, {1, 32}, {1, 9}, {2, 8}}));
 }
 
 // Fields by (row, col, width) around a current field on row 5 at column 20.
@@ -147,35 +115,26 @@ protected:
 
 TEST_F(Geometry, DownPrefersTheNearestRowThenColumnThenTheFieldDefinedLast) {
     build({{7, 22, 1}, {6, 10, 1}, {6, 30, 1}, {8, 22, 1}});  // from column 22: 12 and 8 columns away on row 6
-    script({KC_RIGHT, KC_RIGHT, KC_DOWN, PROBE});
-    form_read();
-    ASSERT_EQ(probes.size(), 1u);
-    EXPECT_EQ(probes[0].field, 4) << "row 6 beats row 7 however near";
-    EXPECT_EQ(probes[0].col, 30);
+    const FormState s = state_after({KC_RIGHT, KC_RIGHT, KC_DOWN});
+    EXPECT_EQ(s.field, 4) << "row 6 beats row 7 however near";
+    EXPECT_EQ(s.col, 30);
 }
 
 TEST_F(Geometry, EqualDistancesGoToTheFieldDefinedLater) {
     build({{7, 12, 1}, {7, 32, 1}});  // both 10 columns from column 22
     script({KC_RIGHT, KC_RIGHT, KC_DOWN, PROBE, KC_UP, PROBE});
     form_read();
-    ASSERT_EQ(probes.size(), 2u);
-    EXPECT_EQ(probes[0].field, 3);
-    EXPECT_EQ(probes[1].field, 1);
-    EXPECT_EQ(probes[1].pos, 5) << "column 32 clamped to the field's last column";
+    // Up from column 32: clamped to the last column of the field above.
+    EXPECT_EQ(places(), (std::vector<std::pair<int, int>>{{3, 1}, {1, 5}}));
 }
 
 TEST_F(Geometry, ClampedColumnsPutTheCursorOnTheNearestEnd) {
     build({{6, 40, 4}, {4, 2, 6}});
     script({KC_DOWN, PROBE, KC_HOME, KC_UP, PROBE, KC_UP, PROBE});
     form_read();
-    ASSERT_EQ(probes.size(), 3u);
-    EXPECT_EQ(probes[0].field, 2);
-    EXPECT_EQ(probes[0].pos, 1) << "a field wholly right of the cursor: its first position";
-    EXPECT_EQ(probes[1].field, 1);
-    EXPECT_EQ(probes[1].pos, 5) << "column 40 clamps to the last column of the field above";
-    EXPECT_EQ(probes[2].field, 3);
-    EXPECT_EQ(probes[2].pos, 6) << "a field wholly left of the cursor: its last position";
-    EXPECT_EQ(probes[2].col, 7);
+    // A field wholly right of the cursor: its first position; wholly left: its last.
+    EXPECT_EQ(places(), (std::vector<std::pair<int, int>>{{2, 1}, {1, 5}, {3, 6}}));
+    EXPECT_EQ(probes.back().col, 7);
 }
 
 TEST_F(Geometry, UpFromTheTopRowStaysButLeavesInsertMode) {
@@ -185,8 +144,7 @@ TEST_F(Geometry, UpFromTheTopRowStaysButLeavesInsertMode) {
     ASSERT_EQ(probes.size(), 2u);
     EXPECT_TRUE(probes[0].insert);
     EXPECT_EQ(probes[0].screen.cursor_start, 1) << "block cursor in insert mode";
-    EXPECT_EQ(probes[1].field, 1);
-    EXPECT_EQ(probes[1].pos, 2);
+    EXPECT_EQ(places()[1], std::make_pair(1, 2));
     EXPECT_FALSE(probes[1].insert);
     EXPECT_EQ(probes[1].screen.cursor_start, 6) << "the normal cursor again";
 }
@@ -200,13 +158,10 @@ TEST_F(CursorModel, AFieldThatFailsItsMaskCannotBeLeft) {
     script({KC_TAB, KC_END, PROBE, KC_TAB, PROBE, KC_END, KC_RIGHT, PROBE, KC_HOME, KC_LEFT, PROBE, KC_DOWN, PROBE,
             KC_CTRL_HOME, PROBE, KC_CTRL_ENTER, PROBE, KC_F10, PROBE, KC_ENTER, PROBE});
     EXPECT_EQ(form_read(), WS_ESCAPE) << "Esc still ends the form";
-    ASSERT_EQ(probes.size(), 9u);
-    EXPECT_EQ(probes[0].pos, 4);
-    for (size_t i = 1; i < probes.size(); ++i) {
-        EXPECT_EQ(probes[i].field, 2) << i;
-        EXPECT_EQ(probes[i].pos, 3) << i << ": back on the first bad character";
-        EXPECT_EQ(probes[i].col, 2) << i;
-    }
+    // Every way out puts the cursor back on the first bad character.
+    EXPECT_EQ(places(), (std::vector<std::pair<int, int>>{{2, 4}, {2, 3}, {2, 3}, {2, 3}, {2, 3}, {2, 3}, {2, 3},
+                                                          {2, 3}, {2, 3}}));
+    EXPECT_EQ(probes.back().col, 2);
     EXPECT_STREQ(bad, "12x4");
     EXPECT_EQ(last_key, KC_ESC);
 }
@@ -237,20 +192,17 @@ uint16_t validator(const char* work) {
 
 TEST_F(CursorModel, AValidatorPlacesTheCursorAndFlaggedFieldsAreRedrawn) {
     for (uint16_t verdict : {3, 9}) {
-        probes.clear();
         form_begin(0x7A, 0x7F);
         char first[5] = "ABCD", checked[5] = "WXYZ";
         ASSERT_EQ(form_field(0, 0, first, "XXXX", 0, 1, nullptr, 0), WS_OK);
         ASSERT_EQ(form_field(1, 0, checked, "XXXX", 0, 1, validator, 0), WS_OK);
         g_verdict = verdict;
-        script({KC_TAB, KC_END, KC_TAB, PROBE});
-        form_read();
-        ASSERT_EQ(probes.size(), 1u);
+        const FormState s = state_after({KC_TAB, KC_END, KC_TAB});
         EXPECT_EQ(g_validated, "WXYZ");
-        EXPECT_EQ(probes[0].field, 2);
-        EXPECT_EQ(probes[0].pos, verdict == 3 ? 3 : 1) << "a result beyond the field: the first position";
-        EXPECT_EQ(probes[0].screen.text(0, 0, 4), "QBCD") << "the validator flagged the first field";
-        EXPECT_EQ(probes[0].screen.attr(0, 0), 0x7A);
+        EXPECT_EQ(s.field, 2);
+        EXPECT_EQ(s.pos, verdict == 3 ? 3 : 1) << "a result beyond the field: the first position";
+        EXPECT_EQ(s.screen.text(0, 0, 4), "QBCD") << "the validator flagged the first field";
+        EXPECT_EQ(s.screen.attr(0, 0), 0x7A);
         EXPECT_STREQ(first, "ABCD");
     }
 }

@@ -80,6 +80,27 @@ void FormTest::script(const std::vector<uint16_t>& keys) {
     form_key_hook(scripted_key, &last_key);
 }
 
+FormState FormTest::state_after(std::vector<uint16_t> keys) {
+    probes.clear();
+    keys.push_back(PROBE);
+    script(keys);
+    form_read();
+    EXPECT_EQ(probes.size(), 1u);
+    return probes.empty() ? FormState{} : probes[0];
+}
+
+std::vector<std::pair<int, int>> FormTest::places() const {
+    std::vector<std::pair<int, int>> out;
+    for (const FormState& s : probes) out.emplace_back(s.field, s.pos);
+    return out;
+}
+
+std::vector<std::pair<int, int>> FormTest::columns() const {
+    std::vector<std::pair<int, int>> out;
+    for (const FormState& s : probes) out.emplace_back(s.pos, s.col);
+    return out;
+}
+
 std::vector<uint16_t> typed(const std::string& text) {
     std::vector<uint16_t> out;
     for (unsigned char ch : text) out.push_back(key_for_char(ch));

@@ -43,6 +43,13 @@ protected:
     // Every key, F10 included, comes from the script through the form's key function, which
     // ends the form on F10 as the utility's does; an exhausted script gives Esc.
     void script(const std::vector<uint16_t>& keys);
+    // Reads the form on `keys` and one probe after them (the exhausted script then ends the form
+    // with Esc); the state at the probe.
+    FormState state_after(std::vector<uint16_t> keys);
+    // Where each probe found the cursor: (field, position).
+    std::vector<std::pair<int, int>> places() const;
+    // ... and on which column: (position, column).
+    std::vector<std::pair<int, int>> columns() const;
 
     // Window positions are screen positions.
     Screen screen() { return screen_of(display); }

@@ -113,38 +113,28 @@ TEST_F(TwoFields, EditingKeysOnTheWorkCopy) {
         {{KC_RIGHT, 0x2308 /* Ctrl+H */, 0x00E1, 0x4900 /* PgUp */}, "AB CD EF", 2},
     };
     for (const auto& c : cases) {
-        probes.clear();
         form_begin(0x7A, 0x7F);
         char first[5] = "ABCD", second[9] = "AB CD EF";
         ASSERT_EQ(form_field(2, 10, first, "XXXX", 0, 1, nullptr, 0), WS_OK);
         ASSERT_EQ(form_field(4, 10, second, "XXXXXXXX", 0, 1, nullptr, 0), WS_OK);
-        std::vector<uint16_t> script_keys = {KC_TAB};
-        script_keys.insert(script_keys.end(), c.keys.begin(), c.keys.end());
-        script_keys.push_back(PROBE);
-        script(script_keys);
-        form_read();
-        ASSERT_EQ(probes.size(), 1u);
-        EXPECT_EQ(probes[0].work[1], c.work) << "case " << (&c - cases);
-        EXPECT_EQ(probes[0].pos, c.pos) << "case " << (&c - cases);
-        EXPECT_EQ(probes[0].screen.text(4, 10, 8), c.work) << "case " << (&c - cases);
-        EXPECT_EQ(probes[0].work[0], "ABCD");
+        const FormState s = state_after(keys({{KC_TAB}, c.keys}));
+        EXPECT_EQ(s.work, (std::vector<std::string>{"ABCD", c.work})) << "case " << (&c - cases);
+        EXPECT_EQ(s.pos, c.pos) << "case " << (&c - cases);
+        EXPECT_EQ(s.screen.text(4, 10, 8), c.work) << "case " << (&c - cases);
     }
 }
 
 TEST_F(FormLoop, CtrlBackspaceRemovesTheWordBeforeTheCursorInBothModes) {
     for (bool insert : {true, false}) {
-        probes.clear();
         form_begin(0x7A, 0x7F);
         char buffer[9] = "AB CD";
         ASSERT_EQ(form_field(0, 0, buffer, "XXXXXXXX", 0, 1, nullptr, 0), WS_OK);
         std::vector<uint16_t> k = {KC_RIGHT, KC_RIGHT, KC_RIGHT, KC_RIGHT};  // onto the D
         if (insert) k.push_back(KC_INS);
-        k.insert(k.end(), {KC_CTRL_BACKSPACE, PROBE});
-        script(k);
-        form_read();
-        ASSERT_EQ(probes.size(), 1u);
-        EXPECT_EQ(probes[0].work[0], insert ? "ABD     " : "AB  D   ");
-        EXPECT_EQ(probes[0].pos, 3) << (insert ? "on the D" : "just after AB");
+        k.push_back(KC_CTRL_BACKSPACE);
+        const FormState s = state_after(k);
+        EXPECT_EQ(s.work[0], insert ? "ABD     " : "AB  D   ");
+        EXPECT_EQ(s.pos, 3) << (insert ? "on the D" : "just after AB");
     }
 }
 
@@ -153,11 +143,9 @@ TEST_F(FormLoop, CtrlBackspaceOnTheFirstPositionErasesBack) {
     char a[3] = "AB", b[3] = "CD";
     ASSERT_EQ(form_field(0, 0, a, "XX", 0, 1, nullptr, 0), WS_OK);
     ASSERT_EQ(form_field(1, 0, b, "XX", 0, 1, nullptr, 0), WS_OK);
-    script({KC_TAB, KC_CTRL_BACKSPACE, PROBE});
-    form_read();
-    ASSERT_EQ(probes.size(), 1u);
-    EXPECT_EQ(probes[0].field, 1);
-    EXPECT_EQ(probes[0].work[0], "A ");
+    const FormState s = state_after({KC_TAB, KC_CTRL_BACKSPACE});
+    EXPECT_EQ(s.field, 1);
+    EXPECT_EQ(s.work[0], "A ");
 }
 
 TEST_F(FormLoop, CtrlYClearsTheRestOfTheFormButNotEarlierFields) {
@@ -265,17 +253,11 @@ TEST_F(ModeTwo, TheFirstKeyInAFreshFieldReplacesItsContents) {
         {keys({typed("ab")}), "AB     ", 3},
     };
     for (const auto& c : cases) {
-        probes.clear();
         build();
-        std::vector<uint16_t> k = {KC_TAB};
-        k.insert(k.end(), c.keys.begin(), c.keys.end());
-        k.push_back(PROBE);
-        script(k);
-        form_read();
-        ASSERT_EQ(probes.size(), 1u);
-        EXPECT_EQ(probes[0].work[1], c.work) << "case " << (&c - cases);
-        EXPECT_EQ(probes[0].pos, c.pos) << "case " << (&c - cases);
-        EXPECT_EQ(probes[0].screen.text(1, 0, 7), c.work) << "case " << (&c - cases);
+        const FormState s = state_after(keys({{KC_TAB}, c.keys}));
+        EXPECT_EQ(s.work[1], c.work) << "case " << (&c - cases);
+        EXPECT_EQ(s.pos, c.pos) << "case " << (&c - cases);
+        EXPECT_EQ(s.screen.text(1, 0, 7), c.work) << "case " << (&c - cases);
     }
 }
 
@@ -292,14 +274,8 @@ TEST_F(ModeTwo, FreshOnlyWhenEnteredInFieldOrder) {
         {keys({{KC_SHIFT_TAB}, typed("z")}), "Z      "},
     };
     for (const auto& c : cases) {
-        probes.clear();
         build();
-        std::vector<uint16_t> k = c.keys;
-        k.push_back(PROBE);
-        script(k);
-        form_read();
-        ASSERT_EQ(probes.size(), 1u);
-        EXPECT_EQ(probes[0].work[1], c.work) << "case " << (&c - cases);
+        EXPECT_EQ(state_after(c.keys).work[1], c.work) << "case " << (&c - cases);
     }
 }
 
@@ -350,15 +326,12 @@ TEST_F(FormLoop, TypedCharactersAreConvertedAndCheckedAgainstTheMask) {
         {"####", 0, "1 2", "1 2 ", "1 2 "},  // a typed space is always accepted
     };
     for (const auto& c : cases) {
-        probes.clear();
         form_begin(0x7A, 0x7F);
         char buffer[16] = "";
         ASSERT_EQ(form_field(0, 0, buffer, c.mask, c.conversion, 0, nullptr, 0), WS_OK);
-        script(keys({typed(c.typed), {PROBE}}));
-        form_read();
-        ASSERT_EQ(probes.size(), 1u);
-        EXPECT_EQ(probes[0].work[0], c.work) << c.mask;
-        EXPECT_EQ(probes[0].screen.text(0, 0, static_cast<int>(std::string(c.shown).size())), c.shown) << c.mask;
+        const FormState s = state_after(typed(c.typed));
+        EXPECT_EQ(s.work[0], c.work) << c.mask;
+        EXPECT_EQ(s.screen.text(0, 0, static_cast<int>(std::string(c.shown).size())), c.shown) << c.mask;
     }
 }
 
