@@ -88,7 +88,8 @@ TEST_F(ThreeFields, WordMovesStopAtWordStartsAndLeaveTheField) {
 TEST_F(CursorModel, EndGoesJustAfterTheTextThenToTheLastPosition) {
     form_begin(0x7A, 0x7F);
     char comment[33] = "\\COMMENT", blank[9] = "";
-    ASSERT_EQ(form_field(0, 0, comment, std::string(32, '*').c_str(), 0, 1, nullptr, 0), WS_OK);
+    const std::string mask(32, '*');
+    ASSERT_EQ(form_field(0, 0, comment, mask.c_str(), 0, 1, nullptr, 0), WS_OK);
     ASSERT_EQ(form_field(1, 0, blank, "********", 0, 1, nullptr, 0), WS_OK);
     script({KC_END, PROBE, KC_END, PROBE, KC_END, PROBE, KC_TAB, KC_END, PROBE});
     form_read();
@@ -106,11 +107,13 @@ protected:
         form_begin(0x7A, 0x7F);
         ASSERT_EQ(form_field(5, 20, buffers[0], "XXXXX", 0, 1, nullptr, 0), WS_OK);
         for (size_t i = 0; i < others.size(); ++i) {
-            const std::string mask(others[i].width, 'X');
-            ASSERT_EQ(form_field(others[i].row, others[i].col, buffers[i + 1], mask.c_str(), 0, 1, nullptr, 0), WS_OK);
+            masks[i] = std::string(others[i].width, 'X');  // the form keeps the caller's mask
+            ASSERT_EQ(form_field(others[i].row, others[i].col, buffers[i + 1], masks[i].c_str(), 0, 1, nullptr, 0),
+                      WS_OK);
         }
     }
     char buffers[6][12] = {};
+    std::string masks[5];
 };
 
 TEST_F(Geometry, DownPrefersTheNearestRowThenColumnThenTheFieldDefinedLast) {
