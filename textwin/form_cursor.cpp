@@ -192,7 +192,7 @@ bool field_entered(FormRecord* form) {
 
 uint16_t field_validate(FormRecord* form) {
     FieldRecord* field = form->current;
-    const bool numeric = field->conversion == '9';
+    const bool numeric = field_numeric(field);
     if (numeric) numeric_justify(form, field->work + field->length);
     uint16_t r = mask_check(field);
     if (r == 0 && field->validator != nullptr) {

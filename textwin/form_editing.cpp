@@ -129,7 +129,7 @@ void field_restore(FormRecord* form, int selected) {
     const size_t len = strnlen(field->buffer, field->length);
     std::memcpy(field->work, field->buffer, len);
     std::memset(field->work + len, kBlank, field->length - len);
-    if (field->conversion == '9') numeric_justify(form, field_end(field));
+    if (field_numeric(field)) numeric_justify(form, field_end(field));
     field_show(form, nullptr, selected);
 }
 

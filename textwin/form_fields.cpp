@@ -115,7 +115,7 @@ int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int
     field->point_pos = static_cast<uint8_t>(shape.point_pos);
     field->conversion = static_cast<uint8_t>(conversion);
     form->current = field;
-    if (field->conversion == '9') numeric_justify(form, work + field->length);
+    if (field_numeric(field)) numeric_justify(form, work + field->length);
     field_show(form, nullptr, 0);
     return win_set_status(WS_OK);
 }

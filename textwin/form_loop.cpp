@@ -5,7 +5,6 @@
 #include "textwin/forms.h"
 #include "textwin/help.h"
 #include "textwin/keyboard.h"
-#include "textwin/masks.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
@@ -21,8 +20,6 @@ struct FormLoop {
     bool ended;
     int16_t status;
 };
-
-bool numeric(const FieldRecord* field) { return field->conversion == '9'; }
 
 bool on_last_field(const FormRecord* form) { return form->current == form->fields; }
 
@@ -59,7 +56,7 @@ void move_in_order(FormLoop& loop, FieldTarget target) {
 void enter(FormLoop& loop, uint16_t key) {
     FormRecord* form = loop.form;
     FieldRecord* field = form->current;
-    if (numeric(field)) {
+    if (field_numeric(field)) {
         numeric_justify(form, on_first_position(form) ? field->work + field->length : form->cursor);
     }
     if (on_last_field(form)) {
@@ -94,12 +91,12 @@ void typed_character(FormLoop& loop, uint16_t key, bool fresh) {
     const bool advance = !(on_last_position(form) && on_last_field(form));
     const FieldRecord* before = form->current;
     put_char(form, typed.ch, advance);
-    if (!advance && numeric(form->current)) pos_first(form);
+    if (!advance && field_numeric(form->current)) pos_first(form);
     if (form->current != before) {
         loop.fresh = field_entered(form);
         return;
     }
-    if (advance && numeric(form->current) && form->past_point) {
+    if (advance && field_numeric(form->current) && form->past_point) {
         FieldRecord* field = form->current;
         integer_justify(form, field->work + field->point_pos - 1);
         field_show(form, nullptr, 1);
@@ -129,7 +126,7 @@ void act(FormLoop& loop, uint16_t key, bool fresh) {
     case KC_ENTER: enter(loop, key); break;
     case KC_PERIOD:
     case KC_PAD_PERIOD:
-        if (numeric(form->current))
+        if (field_numeric(form->current))
             point(form);
         else
             typed_character(loop, key, fresh);

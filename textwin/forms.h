@@ -33,6 +33,9 @@ struct FieldRecord {
     uint8_t conversion;  // 'U', 'L', 'M', 'P', '9' or none
 };
 
+// Kept right-justified, with its own point key and Enter.
+inline bool field_numeric(const FieldRecord* field) { return field->conversion == '9'; }
+
 struct FormRecord {
     FormKeyFn key_hook;
     FormRecord* prev_form;
