@@ -54,6 +54,14 @@ TEST_F(TwoFields, F10FromTheKeyFunctionNeverReachesTheKeyTable) {
     EXPECT_STREQ(a, "ABCD");
 }
 
+TEST_F(TwoFields, WithoutAKeyFunctionKeysComeFromTheKeyboard) {
+    const std::vector<uint16_t> k = keys({typed("Q"), {KC_CTRL_ENTER}});
+    display.keys.assign(k.begin(), k.end());
+    EXPECT_EQ(form_read(), WS_OK);
+    EXPECT_STREQ(a, "QBCD");
+    EXPECT_EQ(display.empty_waits, 0);
+}
+
 TEST_F(TwoFields, EscRedrawsTheOldValuesAndLeavesTheBuffersAlone) {
     script(keys({typed("XY"), {KC_TAB, KC_CTRL_Y, KC_ESC}}));
     EXPECT_EQ(form_read(), WS_ESCAPE);
