@@ -53,6 +53,41 @@ bool mono() { return g_terminal.sequences.depth == ColourDepth::mono; }
     std::exit(EXIT_FAILURE);
 }
 
+// Ctrl+C: give the terminal back and end at once, with the exit code of an interrupt.
+[[noreturn]] void interrupted() {
+    ncurses_close();
+    std::_Exit(128 + SIGINT);
+}
+
+// The next character that has arrived already, without waiting.
+bool next_char(wint_t* ch) { return wget_wch(stdscr, ch) == OK; }
+
+// What follows an ESC that the terminal's description does not explain: a control sequence
+// with modifiers, ESC and a character (Alt held), or the Esc key alone.
+TerminalKey after_escape(uint16_t* key) {
+    wint_t ch = 0;
+    const int kind = wget_wch(stdscr, &ch);
+    if (kind == ERR) return key_from_char(27, g_terminal.backspace, key);
+    if (kind == OK && ch == '[') {
+        std::string params;
+        for (wint_t c = 0; next_char(&c) && params.size() < 32;) {
+            if (c >= 0x40 && c <= 0x7E) return key_from_csi(params, static_cast<char>(c), g_terminal.backspace, key);
+            params += static_cast<char>(c);
+        }
+        return TerminalKey::none;
+    }
+    if (kind == OK && ch == 'O') {
+        wint_t c = 0;
+        return next_char(&c) ? key_from_ss3(static_cast<char>(c), key) : key_from_alt('O', key);
+    }
+    if (kind == OK && ch > ' ' && ch < 0x7F) return key_from_alt(ch, key);
+    if (kind == KEY_CODE_YES)
+        ungetch(static_cast<int>(ch));
+    else
+        unget_wch(static_cast<wchar_t>(ch));
+    return key_from_char(27, g_terminal.backspace, key);
+}
+
 // A key that ncurses holds or the terminal has sent already, without waiting (the screen is in
 // nodelay mode); keys without a key code are passed over.
 bool key_waiting(uint16_t* key) {
@@ -60,7 +95,17 @@ bool key_waiting(uint16_t* key) {
         wint_t ch = 0;
         const int kind = wget_wch(stdscr, &ch);
         if (kind == ERR) return false;
-        if (key_from_terminal(kind == KEY_CODE_YES, static_cast<uint32_t>(ch), key)) return true;
+        TerminalKey found = TerminalKey::none;
+        if (kind == KEY_CODE_YES) {
+            const char* name = keyname(static_cast<int>(ch));
+            found = key_from_function(static_cast<int>(ch), name != nullptr ? name : "", key);
+        } else if (ch == 27) {
+            found = after_escape(key);
+        } else {
+            found = key_from_char(ch, g_terminal.backspace, key);
+        }
+        if (found == TerminalKey::interrupt) interrupted();
+        if (found == TerminalKey::key) return true;
     }
 }
 
@@ -143,6 +188,13 @@ struct TerminalOps {
 
 void close_at_exit() { ncurses_close(); }
 
+// The byte the terminal's Backspace key sends, by its description; ^? when it does not say.
+uint8_t backspace_byte() {
+    const char* kbs = tigetstr("kbs");
+    if (kbs == nullptr || kbs == reinterpret_cast<char*>(-1) || kbs[0] == '\0' || kbs[1] != '\0') return 127;
+    return static_cast<uint8_t>(kbs[0]);
+}
+
 }  // namespace
 
 bool ncurses_open(Device& device, std::string& error) {
@@ -172,6 +224,7 @@ bool ncurses_open(Device& device, std::string& error) {
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+    t.backspace = backspace_byte();
     termios program{};
     tcgetattr(STDIN_FILENO, &program);
     terminal_signals_set_program_modes(program);

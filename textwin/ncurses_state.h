@@ -25,6 +25,8 @@ struct TerminalState {
     uint8_t cursor_start = 6, cursor_end = 7;
     int bells = 0;
 
+    uint8_t backspace = 127;  // what the Backspace key sends; the other of ^H and ^? is Ctrl+Backspace
+
     ConsoleInput console;
     bool has_lookahead = false;  // a key taken by "test for character"
     uint16_t lookahead = 0;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cctype>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/process.h"
@@ -69,6 +70,13 @@ void TmuxSession::run(const std::string& command_line) {
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {
     std::vector<std::string> args = {"send-keys", "-t", "t"};
     args.insert(args.end(), keys.begin(), keys.end());
+    tmux(args);
+}
+
+void TmuxSession::send_bytes(const std::string& hex) {
+    std::vector<std::string> args = {"send-keys", "-t", "t", "-H"};
+    std::istringstream in(hex);
+    for (std::string byte; in >> byte;) args.push_back(byte);
     tmux(args);
 }
 

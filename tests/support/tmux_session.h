@@ -28,6 +28,9 @@ public:
     void run(const std::string& command_line);
     // Key names as tmux knows them: "Enter", "Tab", "BTab", "Escape", "F10", "C-j", "Up", ...
     void send_keys(const std::vector<std::string>& keys);
+    // Raw bytes, in hex ("1b 5b 5a"), as a terminal would send them: for key sequences that no
+    // key name of tmux produces.
+    void send_bytes(const std::string& hex);
     // Text typed as it stands, character by character.
     void type(const std::string& text);
 
