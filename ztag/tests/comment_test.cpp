@@ -29,7 +29,7 @@ TEST(StoredComment, IsWhatZipStoresForTheFile) {
         {"dot with CR LF is text", "a\n.\r\nb"},
         {"dot without line end is text", "a\n."},
         {"dot among blanks is text", " . \n"},
-        {"NUL cuts its line", "a\0b\ncd\n"},
+        {"NUL cuts its line", std::string("a\0b\ncd\n", 7)},
         {"NUL first", std::string("\0x\n", 3)},
         {"empty", ""},
         {"one LF", "\n"},
