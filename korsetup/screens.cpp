@@ -17,7 +17,10 @@ bool edit_and_confirm(config::SetupSettings& settings) {
     for (;;) {
         uint16_t end_key = 0;
         build_settings_form(settings, &end_key);
-        if (form_read() != WS_OK || end_key == KC_F10) return true;
+        const int16_t status = form_read();
+        // A form that could not run (no room for its fields) is still begun on the window.
+        if (status != WS_OK && status != WS_ESCAPE && win_active->form != nullptr) form_release(win_active->form);
+        if (status != WS_OK || end_key == KC_F10) return true;
         uint16_t answer = 0;
         if (!ask_confirmation(&answer)) return false;
         if (answer == 'Y') return true;
