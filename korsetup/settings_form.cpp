@@ -20,13 +20,6 @@ static_assert(sizeof kCommentFileMask - 1 == config::kCommentFileWidth);
 static_assert(sizeof kLogFileMask - 1 == config::kLogFileWidth);
 static_assert(sizeof kFlagMask - 1 == config::kFlagWidth && sizeof kScannerMask - 1 == config::kFlagWidth);
 
-// A label, or (with no attribute) a field over the next member of the record.
-struct FormItem {
-    int16_t row, col;
-    uint8_t attr;
-    const char* text;  // the label's text, or the field's mask
-};
-
 constexpr FormItem label(int16_t row, int16_t col, uint8_t attr, const char* text) { return {row, col, attr, text}; }
 constexpr FormItem field(int16_t row, int16_t col, const char* mask) { return {row, col, 0, mask}; }
 
@@ -63,12 +56,14 @@ constexpr FormItem kItems[] = {
 
 constexpr int field_count() {
     int n = 0;
-    for (const FormItem& item : kItems) n += item.attr == 0 ? 1 : 0;
+    for (const FormItem& item : kItems) n += item.is_field() ? 1 : 0;
     return n;
 }
 static_assert(field_count() == config::kSetupMemberCount, "one field per member of the record");
 
 }  // namespace
+
+std::span<const FormItem> settings_form_items() { return kItems; }
 
 bool open_settings_window() {
     if (win_open(0, 1, 24, 78, BORDER_DOUBLE, 0x1B, 0x1B) == 0) return false;
@@ -82,7 +77,7 @@ void build_settings_form(config::SetupSettings& settings, uint16_t* end_key) {
     auto member = members.begin();
     form_begin(0x7A, 0x7F);
     for (const FormItem& item : kItems) {
-        if (item.attr != 0)
+        if (!item.is_field())
             win_print_at(item.row, item.col, item.attr, item.text);
         else
             form_field(item.row, item.col, (member++)->buffer.data(), item.text, 0, 2, nullptr, 0);
