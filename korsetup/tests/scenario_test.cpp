@@ -56,28 +56,16 @@ struct Seen {
     }
 };
 
-class Scenario;
-Scenario* g_scenario = nullptr;
-uint16_t wait_and_note(void* ctx);
-
 class Scenario : public KitTest {
-public:
-    void note() {
-        seen.push_back({snapshot_text(display), snapshot_attrs(display, {{0x3F, 'q'}, {0x3E, 'Y'}, {0x07, '.'}}),
-                        display.cursor_row, display.cursor_col});
-    }
-    std::vector<Seen> seen;
-    Device memory{};
-
 protected:
     // Runs korsetup on the memory display. The first burst of keys is typed at once (the first key
     // dismisses the introduction), each later one when the program waits with nothing left to read.
     int run(const std::vector<Keys>& bursts) {
         display.keys.assign(bursts.front().begin(), bursts.front().end());
         display.later.assign(bursts.begin() + 1, bursts.end());
-        g_scenario = this;
-        memory = memory_device(display);
-        Device noting = memory;
+        current_ = this;
+        memory_ = memory_device(display);
+        Device noting = memory_;
         noting.wait_key = wait_and_note;
         device_install(noting);
         char* echo = nullptr;
@@ -101,15 +89,22 @@ protected:
 
     std::unique_ptr<testsupport::TempDir> dir = std::make_unique<testsupport::TempDir>();
     const config::SetupSettings defaults{};
+    std::vector<Seen> seen;  // the screen at every wait for a key
+
+private:
+    static uint16_t wait_and_note(void* ctx) {
+        Scenario& s = *current_;
+        s.seen.push_back({snapshot_text(s.display),
+                          snapshot_attrs(s.display, {{0x3F, 'q'}, {0x3E, 'Y'}, {0x07, '.'}}), s.display.cursor_row,
+                          s.display.cursor_col});
+        return s.memory_.wait_key(ctx);
+    }
+    static inline Scenario* current_ = nullptr;
+    Device memory_{};
 };
 
-uint16_t wait_and_note(void* ctx) {
-    g_scenario->note();
-    return g_scenario->memory.wait_key(ctx);
-}
-
 constexpr uint16_t kIntroKey = KC_ENTER;
-constexpr int kFields = 28;
+constexpr int kFields = config::kSetupMemberCount;
 
 TEST_F(Scenario, F10AtOnceWritesTheDefaults) {
     EXPECT_EQ(run({{kIntroKey, KC_F10}}), 0);
@@ -121,7 +116,7 @@ TEST_F(Scenario, F10AtOnceWritesTheDefaults) {
 
 // Esc throws away what this pass typed; on the first pass that leaves the defaults.
 TEST_F(Scenario, EscOnTheFirstPassWritesTheDefaults) {
-    EXPECT_EQ(run({(Typing{} << kIntroKey << "ARJ" << KC_TAB << "y" << KC_TAB << KC_ESC).keys}), 0);
+    EXPECT_EQ(run({(Typing{} << kIntroKey << "ARJ" << KC_TAB << "n" << KC_TAB << KC_ESC).keys}), 0);
     EXPECT_EQ(file(), file_of(defaults));
     EXPECT_EQ(display.empty_waits, 0);
 }
@@ -155,7 +150,8 @@ TEST_F(Scenario, FlagsChangeByTabTypingAndTheGeometricMoves) {
 TEST_F(Scenario, FileNamesTypedWithBlanksAreWrittenWithout) {
     Typing keys;
     keys << kIntroKey;
-    keys.times(kAddComment - 1, KC_TAB) << "y" << "\\MY DIR\\NOTE 1.TXT" << KC_CTRL_END << KC_SHIFT_TAB << "D:\\LOGS\\K V.LOG" << KC_F10;
+    keys.times(kAddComment - 1, KC_TAB) << "y" << "\\MY DIR\\NOTE 1.TXT";
+    keys << KC_CTRL_END << KC_SHIFT_TAB << "D:\\LOGS\\K V.LOG" << KC_F10;  // the log file, before the last field
     EXPECT_EQ(run({keys.keys}), 0);
     config::SetupSettings expected;
     std::strcpy(expected.add_comment, "Y");
@@ -238,8 +234,8 @@ TEST_F(Scenario, TheQuestionShowsItsDefaultUnderTheCursor) {
 }
 
 TEST_F(Scenario, EscAtTheQuestionBringsTheFormBack) {
-    EXPECT_EQ(run({(Typing{} << kIntroKey << "ARJ" << KC_CTRL_ENTER).keys, {KC_ESC}, (Typing{} << "LHA" << KC_F10).keys}),
-              0);
+    const Keys pass1 = (Typing{} << kIntroKey << "ARJ" << KC_CTRL_ENTER).keys;
+    EXPECT_EQ(run({pass1, {KC_ESC}, (Typing{} << "LHA" << KC_F10).keys}), 0);
     config::SetupSettings expected;
     std::strcpy(expected.archiver, "LHA    ");
     EXPECT_EQ(file(), file_of(expected));

@@ -250,8 +250,11 @@ TEST_F(Screens, TheFieldBeingEditedStandsOut) {
         bool mono;
         const char* row;
     };
-    for (const Case c : {Case{false, ".bbbbWWWWWWWWWWWWWWWWWWWWWWWWWWWWSSSSSSSbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb."},
-                         Case{true, ".HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHRRRRRRRHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH."}}) {
+    const Case cases[] = {
+        {false, ".bbbbWWWWWWWWWWWWWWWWWWWWWWWWWWWWSSSSSSSbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb."},
+        {true, ".HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHRRRRRRRHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH."},
+    };
+    for (const Case& c : cases) {
         if (c.mono) mono();
         show_settings();
         form_key_hook(note_and_end, &end_key);

@@ -142,6 +142,31 @@ TEST_F(KorsetupTerminal, TheQuestionGivesTheFormBackAndEnterWrites) {
     EXPECT_TRUE(terminal_as_before());
 }
 
+// A comment file name with blanks and a scanner digit, Enter through the rest to the question,
+// Esc there (the form comes back), then the question again and Y.
+TEST_F(KorsetupTerminal, EnterToTheQuestionAndEscBackToTheForm) {
+    start();
+    launch();
+    for (int i = 0; i < 16; ++i) tmux->send_keys({"Tab"});  // to "Add your own comment file?"
+    tmux->type("y\\MY DIR\\N 1");
+    for (int i = 0; i < 5; ++i) tmux->send_keys({"Tab"});  // to "Scanner?"
+    tmux->type("3");
+    tmux->send_keys({"Enter", "Enter", "Enter", "Enter", "Enter"});  // past the last field
+    ASSERT_TRUE(tmux->wait_for_text(kQuestion)) << tmux->screen();
+    tmux->send_keys({"Escape"});
+    ASSERT_TRUE(tmux->wait_for_text("Add your own comment file?  Y")) << tmux->screen();
+    ask();
+    tmux->send_keys({"Y"});
+    ASSERT_EQ(tmux->wait_exit(), 0) << tmux->screen();
+
+    config::SetupSettings expected;
+    std::strcpy(expected.add_comment, "Y");
+    std::strcpy(expected.comment_file, "\\MY DIR\\N 1");
+    std::strcpy(expected.scanner, "3");
+    EXPECT_EQ(file(), config::render_dos_layout(expected).file);
+    EXPECT_NE(tmux->screen().find("\\MYDIR\\N1   =  comment file"), std::string::npos) << tmux->screen();
+}
+
 TEST_F(KorsetupTerminal, EscOnTheFirstPassWritesTheDefaults) {
     start();
     launch();
