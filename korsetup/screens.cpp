@@ -19,7 +19,7 @@ bool edit_and_confirm(config::SetupSettings& settings) {
         build_settings_form(settings, &end_key);
         const int16_t status = form_read();
         // A form that could not run (no room for its fields) is still begun on the window.
-        if (status != WS_OK && status != WS_ESCAPE && win_active->form != nullptr) form_release(win_active->form);
+        if (status == WS_NO_FIELDS) form_release(win_active->form);
         if (status != WS_OK || end_key == KC_F10) return true;
         uint16_t answer = 0;
         if (!ask_confirmation(&answer)) return false;

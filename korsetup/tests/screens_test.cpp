@@ -234,6 +234,16 @@ TEST_F(Screens, AMonochromeScreenShowsTheSameTextInItsOwnAttributes) {
     form_release(win_active->form);
 }
 
+TEST_F(Screens, TheKeyFunctionEndsTheFormOnF10Only) {
+    const std::vector<uint16_t> keys = {KC_F10, KC_ENTER, KC_ESC, 0x4400 | 'D', KC_F1};
+    display.keys.assign(keys.begin(), keys.end());
+    for (const uint16_t expected : keys) {
+        uint16_t flag = 7;
+        EXPECT_EQ(f10_key_reader(&flag), expected);
+        EXPECT_EQ(flag, expected == KC_F10 ? 1 : 0) << std::hex << expected;
+    }
+}
+
 std::string g_seen;
 
 // Notes the attributes of the archiver's row while the form waits for its first key, then ends the form.
