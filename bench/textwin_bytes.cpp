@@ -4,10 +4,6 @@
 //
 // The child runs the kit over the ncurses back end and says on a pipe each time it waits for a
 // key; the parent counts what arrived on the terminal since the last wait.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty.h"
 #include "textwin/ncurses_device.h"
 #include "textwin/output.h"
 #include "textwin/video.h"
@@ -75,9 +72,6 @@ uint16_t wait_key_and_report(void* ctx) {
 }
 
 [[noreturn]] void run_child() {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    unsetenv("NO_COLOR");
     std::string error;
     if (!ncurses_open(g_terminal_device, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -95,52 +89,26 @@ uint16_t wait_key_and_report(void* ctx) {
     _exit(0);
 }
 
-// Reads what the terminal has received until the child reports its next wait (or ends).
-long bytes_until_next_wait(int master, int ready) {
-    long bytes = 0;
-    char buf[4096];
-    for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {ready, POLLIN, 0}};
-        if (poll(fds, 2, 10000) <= 0) return -1;
-        if (fds[0].revents & POLLIN) {
-            const ssize_t n = read(master, buf, sizeof buf);
-            if (n > 0) bytes += n;
-        }
-        if (fds[1].revents & (POLLIN | POLLHUP)) {
-            char c;
-            const bool waiting = read(ready, &c, 1) == 1;
-            // Everything written before the report is already in the terminal's buffer.
-            for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) bytes += n;
-            return waiting ? bytes : -bytes - 1;
-        }
-        if (fds[0].revents & (POLLHUP | POLLERR)) return -1;
-    }
-}
-
 }  // namespace
 
 int main() {
     int ready[2];
     if (pipe(ready) != 0) return 1;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    int master = -1;
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    if (child < 0) return 1;
-    if (child == 0) {
+    bench::PtyChild child = bench::pty_fork();
+    if (child.pid < 0) return 1;
+    if (child.pid == 0) {
         close(ready[0]);
         g_ready_fd = ready[1];
         run_child();
     }
     close(ready[1]);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    const int master = child.master;
 
     std::printf("%-34s %8s %6s %10s %8s\n", "terminal update (xterm-256color)", "bytes", "cells", "bytes/cell",
                 "vs goal");
     bool goal_met = true;
     for (const Step& step : kSteps) {
-        const long bytes = bytes_until_next_wait(master, ready[0]);
+        const long bytes = bench::pty_bytes_until_ready(master, ready[0]);
         if (bytes < 0) {
             std::printf("the child stopped before \"%s\"\n", step.name);
             return 1;
@@ -153,13 +121,12 @@ int main() {
         }
         if (step.cells == 0) goal_met = goal_met && bytes == 0;
         std::printf("\n");
-        (void)!write(master, " ", 1);
+        bench::pty_type(master, " ");
     }
-    const long end = bytes_until_next_wait(master, ready[0]);
+    const long end = bench::pty_bytes_until_ready(master, ready[0]);
     std::printf("%-34s %8ld\n", "giving the terminal back", end < 0 ? -end - 1 : end);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int code = bench::pty_wait(child);
     std::printf("goal (one cell <= %ld bytes, nothing for no change): %s\n", kGoalOneCell,
                 goal_met ? "met" : "NOT met");
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    return code == 0 ? 0 : 1;
 }

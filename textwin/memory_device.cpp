@@ -69,6 +69,10 @@ struct MemoryOps {
 
     static uint16_t wait_key(void* ctx) {
         MemoryDisplay& d = of(ctx);
+        if (d.keys.empty() && !d.later.empty()) {
+            d.keys.assign(d.later.front().begin(), d.later.front().end());
+            d.later.pop_front();
+        }
         if (d.keys.empty()) {
             ++d.empty_waits;
             return d.key_when_empty;

@@ -40,6 +40,9 @@ struct MemoryDisplay {
     int bells = 0;
     long status_reads = 0;
     std::deque<uint16_t> keys;  // the keyboard buffer, front first
+    // Keys typed later, in bursts: a wait for a key that finds the buffer empty lets the next burst
+    // in. "Test for character" sees none of them before, as none has been typed yet.
+    std::deque<std::vector<uint16_t>> later;
     int empty_waits = 0;        // waits that found the queue empty
     ConsoleInput console;
 };

@@ -16,6 +16,7 @@
 #include "textwin/terminal_info.h"
 #include "textwin/terminal_keys.h"
 #include "textwin/terminal_signals.h"
+#include "textwin/video.h"
 
 namespace textwin {
 
@@ -247,6 +248,14 @@ bool ncurses_open(Device& device, std::string& error) {
     return true;
 }
 
+bool ncurses_start(std::string& error) {
+    Device device{};
+    if (!ncurses_open(device, error)) return false;
+    device_install(device);
+    screen_init();
+    return true;
+}
+
 void ncurses_close() {
     TerminalState& t = g_terminal;
     if (!t.open) return;
@@ -256,6 +265,12 @@ void ncurses_close() {
     delscreen(t.screen);
     t.screen = nullptr;
     terminal_signals_remove();
+}
+
+void ncurses_close_and_clear() {
+    if (!g_terminal.open) return;
+    ncurses_close();
+    terminal_write(g_terminal.sequences.blank_screen);
 }
 
 }  // namespace textwin

@@ -13,8 +13,14 @@ namespace textwin {
 // was, and `error` says why (not a terminal, an unknown terminal type, smaller than 80x25).
 // Monochrome (video mode 7) when the terminal has no colours or NO_COLOR is set.
 bool ncurses_open(Device& device, std::string& error);
+// The way a program starts the kit on the terminal: ncurses_open, the device installed, and the
+// display detected (screen_init). On failure as ncurses_open.
+bool ncurses_start(std::string& error);
 // Shows the cells that changed (every wait for a key does this first).
 void ncurses_present();
 void ncurses_close();
+// ncurses_close, then the terminal's own screen blanked with the cursor top left, so that what the
+// program writes next stands on a cleared terminal (nothing when the terminal was not taken).
+void ncurses_close_and_clear();
 
 }  // namespace textwin

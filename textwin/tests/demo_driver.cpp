@@ -39,14 +39,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--pid") == 0 && i + 1 < argc) write_pid(argv[++i]);
         if (std::strcmp(argv[i], "--exit-with-windows") == 0) exit_with_windows = true;
     }
-    Device device{};
     std::string error;
-    if (!ncurses_open(device, error)) {
+    if (!ncurses_start(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    device_install(device);
-    screen_init();
 
     screen_fill(0, 0, 23, 79, 0xB0, 0x19);
     stage("stage 0: background");

@@ -31,5 +31,21 @@ TEST_F(Keyboard, WaitingOnAnEmptyQueueGivesTheSetKeyAndIsCounted) {
     EXPECT_EQ(display.empty_waits, 2);
 }
 
+TEST_F(Keyboard, KeysTypedLaterArriveBurstByBurstWhenAWaitFindsTheBufferEmpty) {
+    display.keys = {0x1E61};
+    display.later = {{0x3062, 0x2E63}, {0x4400}};
+    const Device& d = device_active();
+    EXPECT_EQ(d.wait_key(d.ctx), 0x1E61);
+    EXPECT_FALSE(d.char_ready(d.ctx)) << "nothing has been typed after the first key yet";
+    EXPECT_EQ(d.read_char(d.ctx), 'b');
+    EXPECT_TRUE(d.char_ready(d.ctx));
+    EXPECT_EQ(d.wait_key(d.ctx), 0x2E63);
+    EXPECT_FALSE(d.char_ready(d.ctx));
+    EXPECT_EQ(d.wait_key(d.ctx), 0x4400);
+    EXPECT_EQ(display.empty_waits, 0);
+    EXPECT_EQ(d.wait_key(d.ctx), display.key_when_empty);
+    EXPECT_EQ(display.empty_waits, 1);
+}
+
 }  // namespace
 }  // namespace textwin

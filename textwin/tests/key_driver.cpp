@@ -9,7 +9,6 @@
 #include "textwin/forms.h"
 #include "textwin/keyboard.h"
 #include "textwin/ncurses_device.h"
-#include "textwin/video.h"
 #include "textwin/windows.h"
 
 namespace {
@@ -38,14 +37,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: key_driver LOGFILE\n");
         return 2;
     }
-    Device device{};
     std::string error;
-    if (!ncurses_open(device, error)) {
+    if (!ncurses_start(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    device_install(device);
-    screen_init();
     win_open(0, 1, 24, 78, BORDER_DOUBLE, 0x1B, 0x1B);
     char name[9] = "ABC", amount[7] = "12", flag[2] = "Y";
     uint16_t last_key = 0;
