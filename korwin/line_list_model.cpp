@@ -7,6 +7,12 @@
 
 namespace korwin {
 
+void LineStore::reserve(std::uintmax_t size) {
+    // Only a hint: a larger file still fits, growing as it is read.
+    constexpr std::uintmax_t kAtMost = std::uintmax_t{256} << 20;
+    bytes.reserve(static_cast<std::size_t>(std::min(size, kAtMost)));
+}
+
 void LineListModel::set_lines(LineStore lines) {
     beginResetModel();
     lines_ = std::move(lines);

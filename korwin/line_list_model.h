@@ -4,6 +4,7 @@
 #include <QAbstractListModel>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ struct LineStore {
     std::string bytes;              // every line, one after the other
     std::vector<std::size_t> ends;  // where each line ends in `bytes`
 
+    // Room for the lines of a file of `size` bytes, taken at once: growing step by step copies
+    // and touches several times the memory.
+    void reserve(std::uintmax_t size);
     void add(std::string_view line) {
         bytes.append(line);
         ends.push_back(bytes.size());

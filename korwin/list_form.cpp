@@ -16,6 +16,8 @@ ListForm make_list_window() {
     form.list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // Every row is one line of text: the view need not measure each of many thousand rows.
     form.list->setUniformItemSizes(true);
+    form.list->setLayoutMode(QListView::Batched);
+    form.list->setBatchSize(2000);
     form.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A line too long for the list is cut at its edge, as it stands, not shortened with "...".
     form.list->setTextElideMode(Qt::ElideNone);
