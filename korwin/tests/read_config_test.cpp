@@ -177,13 +177,20 @@ TEST_F(ReadConfig, NoSuchFileFound) {
     }
 }
 
-TEST_F(ReadConfig, ALongFileNameComesBackWhole) {
-    const std::string name = "C:\\" + std::string(40000, 'X') + ".LOG";
-    testsupport::write_file(file("in.cfg"), name + "           = log file location\r\n");
-    read_config(file("in.cfg"));
-    EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text().size(), static_cast<qsizetype>(name.size()));
-    click("Form1", "NEXTPAGE");
-    EXPECT_TRUE(has_line(write_config(), name + "           = log file location"));
+// A name read goes through the text box into the next file byte for byte, however long and
+// whatever bytes it holds.
+TEST_F(ReadConfig, FileNamesReadComeBackWhole) {
+    const std::string long_name = "C:\\" + std::string(40000, 'X') + ".LOG";
+    const std::string odd_name = std::string("C:\\\x01\t\x84\xFE\x7F", 9) + std::string(1, '\0') + ".LOG";
+    for (const std::string& name : {long_name, odd_name}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        program = start_program(dialogs.provider(), [this] { ++ended; });
+        testsupport::write_file(file("in.cfg"), name + "           = log file location\r\n");
+        read_config(file("in.cfg"));
+        EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text().size(), static_cast<qsizetype>(name.size()));
+        click("Form1", "NEXTPAGE");
+        EXPECT_TRUE(has_line(write_config(), name + "           = log file location"));
+    }
 }
 
 }  // namespace
