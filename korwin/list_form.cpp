@@ -1,6 +1,7 @@
 #include "korwin/list_form.h"
 
 #include <QFontDatabase>
+#include <QPushButton>
 
 #include "korwin/look.h"
 
@@ -16,6 +17,7 @@ ListForm make_list_window() {
     form.list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // Every row is one line of text: the view need not measure each of many thousand rows.
     form.list->setUniformItemSizes(true);
+    // Many lines are placed a batch at a time, so the windows go on answering meanwhile.
     form.list->setLayoutMode(QListView::Batched);
     form.list->setBatchSize(2000);
     form.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -23,9 +25,9 @@ ListForm make_list_window() {
     form.list->setTextElideMode(Qt::ElideNone);
     form.lines = new LineListModel(form.list);
     form.list->setModel(form.lines);
-    form.ok = add_control<QPushButton>(form.window.get(), "Command1", "Ok", {6840, 360, 855, 495});
-    QObject::connect(form.ok, &QPushButton::clicked, form.window.get(), &QWidget::hide);
-    set_tab_order({{0, form.list}, {1, form.ok}});
+    auto* ok = add_control<QPushButton>(form.window.get(), "Command1", "Ok", {6840, 360, 855, 495});
+    QObject::connect(ok, &QPushButton::clicked, form.window.get(), &QWidget::hide);
+    set_tab_order({{0, form.list}, {1, ok}});
     return form;
 }
 

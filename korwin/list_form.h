@@ -1,7 +1,6 @@
 #pragma once
 // The list window (Form3): the lines of the file being read, and its Ok button.
 #include <QListView>
-#include <QPushButton>
 
 #include <memory>
 
@@ -14,7 +13,6 @@ struct ListForm {
     std::unique_ptr<FormWindow> window;
     QListView* list = nullptr;
     LineListModel* lines = nullptr;
-    QPushButton* ok = nullptr;
 };
 
 // The window, empty; Ok and the window manager's close hide it.

@@ -11,6 +11,10 @@
 namespace korwin {
 namespace {
 
+// The labels over the two file names, also naming them in a refusal.
+const char* const kLogFileLabel = "Log File";
+const char* const kCommentFileLabel = "Comment File";
+
 struct FlagBox {
     int frame;  // 0 Options, 1 Advanced
     Twips place;
@@ -19,10 +23,6 @@ struct FlagBox {
 
 // By kFlags: FUSELOG, FADDCOMMENT, FSTRIPCOMMENT, FEXP_EXE, FDELETEFILES, FBREAKAV, FLISTFILES,
 // FCHECK4VIRUS, FNORMAL2EXTRA, FRECURSE.
-// The labels over the two file names, also naming them in a refusal.
-const char* const kLogFileLabel = "Log File";
-const char* const kCommentFileLabel = "Comment File";
-
 constexpr std::array<FlagBox, kFlagCount> kFlagBoxes = {{
     {0, {240, 600, 3255, 255}, 3},
     {0, {240, 1080, 3255, 255}, 4},

@@ -1,6 +1,9 @@
 #include "korwin/page2_form.h"
 
 #include <QGroupBox>
+#include <QRadioButton>
+
+#include <algorithm>
 
 #include "korwin/archivers.h"
 #include "korwin/qt_text.h"
@@ -50,12 +53,12 @@ Page2Form make_page_2() {
     for (std::size_t i = 0; i < kArchiverCount; ++i) {
         const ArchiverInfo& archiver = kArchivers[i];
         const ArchiverControls& places = kPlaces[i];
-        page.archivers[i] = add_control<QRadioButton>(main_archiver, from_ascii(archiver.option_button),
-                                                      from_ascii(archiver.option_caption), places.option.place);
-        page.archiver->addButton(page.archivers[i], archiver.code);
+        auto* option = add_control<QRadioButton>(main_archiver, from_ascii(archiver.option_button),
+                                                 from_ascii(archiver.option_caption), places.option.place);
+        page.archiver->addButton(option, archiver.code);
         page.converts[i] = add_control<QCheckBox>(to_convert, from_ascii(archiver.check_box),
                                                   from_ascii(archiver.check_caption), places.check.place);
-        tabs.insert(tabs.end(), {{places.option.tab, page.archivers[i]}, {places.check.tab, page.converts[i]}});
+        tabs.insert(tabs.end(), {{places.option.tab, option}, {places.check.tab, page.converts[i]}});
     }
     page.back = add_control<QPushButton>(form, "BACKTO1", "Back - Page 1", {6360, 360, 1455, 375});
     page.write_config = add_control<QPushButton>(form, "WRITECONFIG", "Write Config", {6360, 840, 1455, 375});

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include <array>
 #include <memory>
@@ -16,9 +15,8 @@ namespace korwin {
 
 struct Page2Form {
     std::unique_ptr<FormWindow> window;
-    QButtonGroup* archiver = nullptr;                       // one exclusive group; ids are archiver codes
-    std::array<QRadioButton*, kArchiverCount> archivers{};  // by code - kFirstArchiverCode
-    std::array<QCheckBox*, kArchiverCount> converts{};
+    QButtonGroup* archiver = nullptr;                  // the option buttons, one exclusive group; ids are archiver codes
+    std::array<QCheckBox*, kArchiverCount> converts{};  // by code - kFirstArchiverCode
     QPushButton* back = nullptr;
     QPushButton* write_config = nullptr;
     QPushButton* exit = nullptr;
