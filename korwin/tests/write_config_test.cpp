@@ -70,6 +70,16 @@ TEST_F(WriteConfig, AfterAReadTheSaveBoxOffersTheFileRead) {
     EXPECT_EQ(dialogs.calls.front().field, QString::fromStdString(file("in.cfg")));
 }
 
+TEST_F(WriteConfig, AfterNoNameAtBothOpenPromptsTheSaveBoxOffersTheDefaultName) {
+    click("Form2", "BACKTO1");
+    click("Form1", "READCONFIG");  // Cancel, "No such file found", Cancel
+    click("Form1", "NEXTPAGE");
+    dialogs.calls.clear();
+    write_config();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls.front().field, "C:\\KORVANT.CFG");
+}
+
 TEST_F(WriteConfig, CancelWritesNothingAndSaysNothing) {
     click("Form2", "WRITECONFIG");  // no answer: Cancel
     ASSERT_EQ(dialogs.calls.size(), 1u);
