@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -32,8 +33,13 @@ bool save(QWidget* window, const QString& path) {
     window->raise();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window)) return false;
-    QTest::qWait(500);  // the window manager's frame and the first paint
-    const QRect frame = window->frameGeometry();
+    // The window manager's frame comes a little later.
+    // QWindow asks the platform each time; QWidget's frame geometry can lag behind.
+    const QWindow* handle = window->windowHandle();
+    if (!QTest::qWaitFor([handle] { return handle->frameGeometry() != handle->geometry(); }, 3000))
+        std::fprintf(stderr, "korwin_screenshots: %s has no window frame\n", qPrintable(path));
+    QTest::qWait(300);  // the frame's caption drawn
+    const QRect frame = handle->frameGeometry();
     const QPixmap picture = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     return picture.save(path, "PNG");
 }
