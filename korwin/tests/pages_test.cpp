@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -19,15 +18,6 @@ namespace {
 
 const char* const kPage1Boxes[] = {"FUSELOG",    "FADDCOMMENT",  "FSTRIPCOMMENT", "FEXP_EXE",      "FDELETEFILES",
                                    "FBREAKAV",   "FLISTFILES",   "FCHECK4VIRUS",  "FNORMAL2EXTRA", "FRECURSE"};
-
-std::vector<std::string> checked_on_page_2() {
-    std::vector<std::string> names;
-    for (QAbstractButton* button : find_window("Form2")->findChildren<QAbstractButton*>()) {
-        if (button->isChecked()) names.push_back(button->objectName().toStdString());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::size_t files_in(const std::string& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
@@ -57,7 +47,7 @@ TEST_F(Pages, FirstPage2WithoutAReadShowsTheFourDefaultFormatsAndNoArchiver) {
     click("Form1", "NEXTPAGE");
     EXPECT_FALSE(find_window("Form1")->isVisible());
     EXPECT_TRUE(find_window("Form2")->isVisible());
-    EXPECT_EQ(checked_on_page_2(), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2"}));
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2"}));
 }
 
 TEST_F(Pages, AFreshRunWithNothingChangedWritesTheDefaults) {
@@ -82,7 +72,7 @@ TEST_F(Pages, Page2IsMadeOnceAndShownAgainAsItWasLeft) {
     click("Form1", "NEXTPAGE");
     EXPECT_EQ(find_window("Form2"), page2.data());
     EXPECT_TRUE(page2->isVisible());
-    EXPECT_EQ(checked_on_page_2(), (std::vector<std::string>{"CLHA", "CPKZIP1", "CPKZIP2", "CZOO", "RARJ"}));
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CLHA", "CPKZIP1", "CPKZIP2", "CZOO", "RARJ"}));
 }
 
 TEST_F(Pages, MainArchiverIsOneGroupThatCannotBeEmptiedOnceSet) {
@@ -90,7 +80,7 @@ TEST_F(Pages, MainArchiverIsOneGroupThatCannotBeEmptiedOnceSet) {
     click("Form2", "RARJ");
     click("Form2", "RLHASFX");
     click("Form2", "RLHASFX");
-    EXPECT_EQ(checked_on_page_2(), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2", "RLHASFX"}));
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2", "RLHASFX"}));
     EXPECT_TRUE(has_line(write_config(), "LHASFX      =  Archiver"));
 }
 

@@ -1,10 +1,8 @@
 // Read Config through page 1: its input box, the list window, the not-found flow, and what the
 // pages show afterwards.
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
-#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -25,15 +23,6 @@ std::vector<QString> listed() {
     if (!list) return rows;
     for (int row = 0; row < list->model()->rowCount(); ++row) rows.push_back(list->model()->index(row, 0).data().toString());
     return rows;
-}
-
-std::vector<std::string> checked(const char* window) {
-    std::vector<std::string> names;
-    for (QAbstractButton* button : find_window(window)->findChildren<QAbstractButton*>()) {
-        if (button->isChecked()) names.push_back(button->objectName().toStdString());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 DialogCall open_box() {
@@ -58,7 +47,7 @@ TEST_F(ReadConfig, AFirstReadShowsWhatWasReadOnTheFirstPage2) {
     read_config(file("in.cfg"));
     expect_calls(dialogs.calls, {open_box()});
     click("Form1", "NEXTPAGE");
-    EXPECT_EQ(checked("Form2"), (std::vector<std::string>{"CARJ", "CPKZIP2", "RRAR"}));
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CPKZIP2", "RRAR"}));
 }
 
 TEST_F(ReadConfig, Page1ShowsTheSettingsReadInPlaceOfWhatItShowed) {
@@ -70,7 +59,7 @@ TEST_F(ReadConfig, Page1ShowsTheSettingsReadInPlaceOfWhatItShowed) {
                             " YES        =  Break AV sealed files\r\n"
                             "c:\\\x84rger.cmt      = comment file\r\n");  // 0x84 is ä
     read_config(file("in.cfg"));
-    EXPECT_EQ(checked("Form1"), (std::vector<std::string>{"FBREAKAV", "FSTRIPCOMMENT"}));
+    EXPECT_EQ(checked_names("Form1"), (std::vector<std::string>{"FBREAKAV", "FSTRIPCOMMENT"}));
     EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "");
     EXPECT_EQ(find_control<QLineEdit>("Form1", "FCOMMENTFILE")->text(), QString::fromUtf8("C:\\\u00E4RGER.CMT"));
 }
@@ -78,15 +67,15 @@ TEST_F(ReadConfig, Page1ShowsTheSettingsReadInPlaceOfWhatItShowed) {
 TEST_F(ReadConfig, AReadAfterPage2WasShownChangesNothingOnPage2) {
     click("Form1", "NEXTPAGE");
     click("Form2", "RLHA");
-    const std::vector<std::string> shown = checked("Form2");
+    const std::vector<std::string> shown = checked_names("Form2");
     click("Form2", "BACKTO1");
     testsupport::write_file(file("in.cfg"), "ZOO         =  Archiver\r\nZOO         =  convert\r\n");
     read_config(file("in.cfg"));
     click("Form1", "NEXTPAGE");
-    EXPECT_EQ(checked("Form2"), shown);
+    EXPECT_EQ(checked_names("Form2"), shown);
 }
 
-TEST_F(ReadConfig, AfterAReadTheArchiverWrittenIsTheOneReadWhatever2Shows) {
+TEST_F(ReadConfig, AfterAReadTheArchiverWrittenIsTheOneReadWhateverPage2Shows) {
     testsupport::write_file(file("in.cfg"), kRarPkzip2Arj);
     read_config(file("in.cfg"));
     click("Form1", "NEXTPAGE");
@@ -166,10 +155,10 @@ TEST_F(ReadConfig, NoSuchFileFound) {
         EXPECT_TRUE(find_window("Form3")->isVisible());
         EXPECT_TRUE(listed().empty());
         // Nothing was read, from either name; page 1 shows the model.
-        EXPECT_EQ(checked("Form1"), std::vector<std::string>{});
+        EXPECT_EQ(checked_names("Form1"), std::vector<std::string>{});
         EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "");
         click("Form1", "NEXTPAGE");
-        EXPECT_EQ(checked("Form2"), std::vector<std::string>{}) << "no default formats once Read Config was used";
+        EXPECT_EQ(checked_names("Form2"), std::vector<std::string>{}) << "no default formats once Read Config was used";
         dialogs.calls.clear();
         write_config("out.cfg");
         ASSERT_FALSE(dialogs.calls.empty());

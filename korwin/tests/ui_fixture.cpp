@@ -6,7 +6,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "tests/support/temp_dir.h"
+#include <algorithm>
+
 
 namespace korwin::testing_ui {
 
@@ -81,6 +82,15 @@ std::string UiTest::write_config(const std::string& name) {
     dialogs.answers.push_back(QString::fromStdString(file(name)));
     click("Form2", "WRITECONFIG");
     return testsupport::file_exists(file(name)) ? testsupport::read_file(file(name)) : std::string();
+}
+
+std::vector<std::string> checked_names(const char* window) {
+    std::vector<std::string> names;
+    for (QAbstractButton* button : find_window(window)->findChildren<QAbstractButton*>()) {
+        if (button->isChecked()) names.push_back(button->objectName().toStdString());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool has_line(const std::string& file, const std::string& line) {
