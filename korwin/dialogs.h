@@ -1,0 +1,20 @@
+#pragma once
+// The modal boxes the editor asks and tells through; tests put scripted ones in their place.
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+namespace korwin {
+
+struct Dialogs {
+    // An input box with OK and Cancel, its field filled with `text`; Cancel gives empty text.
+    std::function<QString(const QString& title, const QString& prompt, const QString& text)> ask;
+    // A message box with one OK button.
+    std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)> tell;
+};
+
+// QInputDialog and QMessageBox over the active window.
+Dialogs standard_dialogs();
+
+}  // namespace korwin

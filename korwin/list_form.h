@@ -1,0 +1,21 @@
+#pragma once
+// The list window (Form3): the lines of the file being read, and its Ok button.
+#include <QListView>
+
+#include <memory>
+
+#include "korwin/form_builder.h"
+#include "korwin/line_list_model.h"
+
+namespace korwin {
+
+struct ListForm {
+    std::unique_ptr<FormWindow> window;
+    QListView* list = nullptr;
+    LineListModel* lines = nullptr;
+};
+
+// The window, empty; Ok and the window manager's close hide it.
+ListForm make_list_window();
+
+}  // namespace korwin

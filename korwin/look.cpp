@@ -1,0 +1,50 @@
+#include "korwin/look.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStyleFactory>
+
+namespace korwin {
+namespace {
+
+void set_colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+void apply_look() {
+    // "Windows" draws the bevels of the 3-D control pack; Fusion is the fallback of every Qt build.
+    for (const char* name : {"Windows", "Fusion"}) {
+        if (QStyle* style = QStyleFactory::create(name)) {
+            QApplication::setStyle(style);
+            return;
+        }
+    }
+}
+
+void paint_form(QWidget* form) {
+    QPalette palette = form->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) palette.setColor(role, kFormGrey);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
+}
+
+void paint_label(QLabel* label) { set_colour(label, QPalette::WindowText, kLabelBlue); }
+
+void paint_text_box(QLineEdit* box) { set_colour(box, QPalette::Base, kFormGrey); }
+
+void paint_list(QListView* list) {
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, kListWhite);
+    palette.setColor(QPalette::Text, kListText);
+    list->setPalette(palette);
+}
+
+}  // namespace korwin

@@ -1,0 +1,30 @@
+#pragma once
+// Page 2 (Form2): the main archiver's option buttons, the formats to convert and the commands of
+// page 2.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <array>
+#include <memory>
+
+#include "korwin/form_builder.h"
+#include "korwin/pages.h"
+
+namespace korwin {
+
+struct Page2Form {
+    std::unique_ptr<FormWindow> window;
+    QButtonGroup* archiver = nullptr;                  // the option buttons, one exclusive group; ids are archiver codes
+    std::array<QCheckBox*, kArchiverCount> converts{};  // by code - kFirstArchiverCode
+    QPushButton* back = nullptr;
+    QPushButton* write_config = nullptr;
+    QPushButton* exit = nullptr;
+};
+
+Page2Form make_page_2();
+
+Page2State page_2_state(const Page2Form& page);
+void show_page_2_state(const Page2Form& page, const Page2State& state);
+
+}  // namespace korwin

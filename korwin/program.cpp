@@ -1,0 +1,99 @@
+#include "korwin/program.h"
+
+#include <filesystem>
+
+#include "korwin/qt_text.h"
+
+namespace korwin {
+namespace {
+
+void read_config_clicked(Program& program) {
+    const Dialogs& dialogs = program.dialogs;
+    const auto ask_file = [&dialogs] {
+        return to_file_name(dialogs.ask(from_ascii(kOpenTitle), from_ascii(kOpenPrompt), QString()));
+    };
+    const std::string entered = ask_file();
+    program.list.reset();
+    program.list = make_list_window();
+    program.list->window->show();
+
+    LineStore lines;
+    std::error_code no_size;
+    const std::uintmax_t size = std::filesystem::file_size(entered, no_size);
+    if (!no_size) lines.reserve(size);
+    const ReadStatus status = read_config(
+        program.editor, entered, [&lines](std::string_view line) { lines.add(line); },
+        [&] {
+            dialogs.tell(QMessageBox::Warning, from_ascii(kNotFoundTitle), from_ascii(kNotFoundMessage));
+            return ask_file();
+        });
+    program.list->lines->set_lines(std::move(lines));
+    if (status == ReadStatus::failed) {
+        dialogs.tell(QMessageBox::Warning, "Read Config",
+                     "Cannot read all of " + from_file_name(entered) + ": only the lines before the error were taken.");
+    }
+    show_page_1_state(program.page1, program.editor.page1);
+}
+
+void write_config_clicked(Program& program) {
+    program.editor.page2 = page_2_state(*program.page2);
+    QString name;
+    const WriteResult result = write_config(program.editor, [&](const std::string& offered) {
+        name = program.dialogs.ask(from_ascii(kSaveTitle), from_ascii(kSavePrompt), from_file_name(offered));
+        return to_file_name(name);
+    });
+    // An empty name is the Cancel of the input box: nothing written, nothing to say.
+    if (!result.ok && !name.isEmpty())
+        program.dialogs.tell(QMessageBox::Critical, "Write Config", QString::fromLocal8Bit(result.error));
+}
+
+// Page 2 as the first Next Page makes it, showing the model.
+void create_page_2(Program& program) {
+    program.page2 = make_page_2();
+    Page2Form& page = *program.page2;
+    show_page_2_state(page, *program.editor.page2);
+    QWidget* window = page.window.get();
+    QObject::connect(page.back, &QPushButton::clicked, window, [&program] {
+        program.page2->window->hide();
+        program.page1.window->show();
+    });
+    QObject::connect(page.write_config, &QPushButton::clicked, window, [&program] { write_config_clicked(program); });
+    QObject::connect(page.exit, &QPushButton::clicked, window, [&program] { program.end(); });
+    page.window->on_close = [&program] { program.end(); };
+}
+
+void next_page_clicked(Program& program) {
+    QString refused;
+    std::optional<Page1State> state = page_1_state(program.page1, refused);
+    if (!state) {
+        program.dialogs.tell(QMessageBox::Warning, "Next Page",
+                             "The " + refused + " name holds a character that KORVANT.CFG cannot hold (code page 437).");
+        return;
+    }
+    program.editor.page1 = std::move(*state);
+    next_page(program.editor);
+    if (!program.page2) create_page_2(program);
+    program.page1.window->hide();
+    program.page2->window->show();
+}
+
+}  // namespace
+
+std::unique_ptr<Program> start_program(Dialogs dialogs, std::function<void()> end) {
+    auto owned = std::make_unique<Program>(Program{.editor = start_editor(),
+                                                   .dialogs = std::move(dialogs),
+                                                   .end = std::move(end),
+                                                   .page1 = make_page_1()});
+    Program& program = *owned;
+    Page1Form& page = program.page1;
+    show_page_1_state(page, program.editor.page1);
+    QWidget* window = page.window.get();
+    QObject::connect(page.read_config, &QPushButton::clicked, window, [&program] { read_config_clicked(program); });
+    QObject::connect(page.next_page, &QPushButton::clicked, window, [&program] { next_page_clicked(program); });
+    QObject::connect(page.exit, &QPushButton::clicked, window, [&program] { program.end(); });
+    page.window->on_close = [&program] { program.end(); };
+    page.window->show();
+    return owned;
+}
+
+}  // namespace korwin

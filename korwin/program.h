@@ -1,0 +1,29 @@
+#pragma once
+// One run of the Windows editor: the model and its pages, and what each button does. The windows
+// only carry values between their controls and the page states of the model library.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "korwin/dialogs.h"
+#include "korwin/editor.h"
+#include "korwin/list_form.h"
+#include "korwin/page1_form.h"
+#include "korwin/page2_form.h"
+
+namespace korwin {
+
+struct Program {
+    Editor editor;
+    Dialogs dialogs;
+    std::function<void()> end;  // Exit, or a page closed by the window manager
+    Page1Form page1;
+    std::optional<Page2Form> page2;  // made by the first Next Page, then only hidden and shown
+    std::optional<ListForm> list;    // made anew by every Read Config
+};
+
+// The start-up step: page 1 is created and shown. The controls refer to the program, which
+// therefore stays where it is made.
+std::unique_ptr<Program> start_program(Dialogs dialogs, std::function<void()> end);
+
+}  // namespace korwin

@@ -1,0 +1,76 @@
+// The real input and message boxes: their titles, texts, icons and buttons, and what they give.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "korwin/dialogs.h"
+
+namespace korwin {
+namespace {
+
+QStringList button_texts(QWidget* box) {
+    QStringList texts;
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) texts.push_back(button->text().remove('&'));
+    texts.sort();
+    return texts;
+}
+
+// Runs `answer` on the modal box that `open` shows, once it shows.
+void with_modal_box(const std::function<void(QWidget*)>& answer, const std::function<void()>& open) {
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        EXPECT_TRUE(box);
+        if (box) answer(box);
+        answered = true;
+    });
+    open();
+    EXPECT_TRUE(answered);
+}
+
+TEST(StandardDialogs, TheInputBoxGivesTheTextOnOkAndNothingOnCancel) {
+    const Dialogs dialogs = standard_dialogs();
+    for (const bool ok : {true, false}) {
+        QString answer = "unset";
+        with_modal_box(
+            [ok](QWidget* widget) {
+                auto* box = qobject_cast<QInputDialog*>(widget);
+                ASSERT_TRUE(box);
+                EXPECT_EQ(box->windowTitle(), "Save");
+                EXPECT_EQ(box->labelText(), "Save Korvant config file as:");
+                EXPECT_EQ(box->textValue(), "C:\\KORVANT.CFG");
+                EXPECT_EQ(button_texts(box), (QStringList{"Cancel", "OK"}));
+                auto* field = box->findChild<QLineEdit*>();
+                ASSERT_TRUE(field);
+                field->setText(QString(40000, 'N'));  // no limit on a name's length
+                ok ? box->accept() : box->reject();
+            },
+            [&] { answer = dialogs.ask("Save", "Save Korvant config file as:", "C:\\KORVANT.CFG"); });
+        EXPECT_EQ(answer, ok ? QString(40000, 'N') : QString());
+    }
+}
+
+TEST(StandardDialogs, TheMessageBoxHasItsTitleTextIconAndOneOk) {
+    const Dialogs dialogs = standard_dialogs();
+    with_modal_box(
+        [](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->windowTitle(), "STOP");
+            EXPECT_EQ(box->text(), "No such file found");
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+            box->button(QMessageBox::Ok)->click();
+        },
+        [&] { dialogs.tell(QMessageBox::Warning, "STOP", "No such file found"); });
+}
+
+}  // namespace
+}  // namespace korwin

@@ -1,0 +1,198 @@
+// Page 1 and page 2 through their controls: start-up, Next Page, Back - Page 1, Exit, and what
+// each control puts into the file.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "korwin/archivers.h"
+#include "korwin/tests/ui_fixture.h"
+
+namespace korwin::testing_ui {
+namespace {
+
+const char* const kPage1Boxes[] = {"FUSELOG",    "FADDCOMMENT",  "FSTRIPCOMMENT", "FEXP_EXE",      "FDELETEFILES",
+                                   "FBREAKAV",   "FLISTFILES",   "FCHECK4VIRUS",  "FNORMAL2EXTRA", "FRECURSE"};
+
+std::size_t files_in(const std::string& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+class Pages : public UiTest {};
+
+TEST_F(Pages, StartShowsPage1EmptyAndNothingElse) {
+    QWidget* page1 = find_window("Form1");
+    ASSERT_TRUE(page1);
+    EXPECT_TRUE(page1->isVisible());
+    for (const char* name : kPage1Boxes) EXPECT_FALSE(find_control<QCheckBox>("Form1", name)->isChecked()) << name;
+    EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "");
+    EXPECT_EQ(find_control<QLineEdit>("Form1", "FCOMMENTFILE")->text(), "");
+    EXPECT_FALSE(find_window("Form2"));
+    EXPECT_FALSE(find_window("Form3"));
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(Pages, FirstPage2WithoutAReadShowsTheFourDefaultFormatsAndNoArchiver) {
+    click("Form1", "NEXTPAGE");
+    EXPECT_FALSE(find_window("Form1")->isVisible());
+    EXPECT_TRUE(find_window("Form2")->isVisible());
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2"}));
+}
+
+TEST_F(Pages, AFreshRunWithNothingChangedWritesTheDefaults) {
+    click("Form1", "NEXTPAGE");
+    EXPECT_EQ(write_config(), testsupport::read_file(KORWIN_GOLDEN_DIR "/fresh_defaults.cfg"));
+    // The default names went into the file only: the boxes still show empty text.
+    click("Form2", "BACKTO1");
+    EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "");
+    EXPECT_EQ(find_control<QLineEdit>("Form1", "FCOMMENTFILE")->text(), "");
+}
+
+TEST_F(Pages, Page2IsMadeOnceAndShownAgainAsItWasLeft) {
+    click("Form1", "NEXTPAGE");
+    const QPointer<QWidget> page2 = find_window("Form2");
+    click("Form2", "RARJ");
+    check("Form2", "CARJ", false);
+    check("Form2", "CZOO", true);
+    click("Form2", "BACKTO1");
+    EXPECT_TRUE(find_window("Form1")->isVisible());
+    EXPECT_FALSE(page2->isVisible());
+    check("Form1", "FRECURSE", true);
+    click("Form1", "NEXTPAGE");
+    EXPECT_EQ(find_window("Form2"), page2.data());
+    EXPECT_TRUE(page2->isVisible());
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CLHA", "CPKZIP1", "CPKZIP2", "CZOO", "RARJ"}));
+}
+
+TEST_F(Pages, MainArchiverIsOneGroupThatCannotBeEmptiedOnceSet) {
+    click("Form1", "NEXTPAGE");
+    click("Form2", "RARJ");
+    click("Form2", "RLHASFX");
+    click("Form2", "RLHASFX");
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2", "RLHASFX"}));
+    EXPECT_TRUE(has_line(write_config(), "LHASFX      =  Archiver"));
+}
+
+TEST_F(Pages, EachPage1BoxSetsItsOwnSetting) {
+    const char* const yes_lines[] = {" YES        =  create log file ", " YES        =  add comment",
+                                     " YES        =  strip comment",    " YES        =  convert executables",
+                                     " YES        =  Delete Files",     " YES        =  Break AV sealed files",
+                                     " YES        =  List Files before processing",
+                                     " YES        =  check for viruses", " YES        =  make zips -EX",
+                                     " YES        =  Recurse Subdirs"};
+    click("Form1", "NEXTPAGE");
+    click("Form2", "BACKTO1");
+    for (std::size_t i = 0; i < std::size(kPage1Boxes); ++i) {
+        for (const char* name : kPage1Boxes) check("Form1", name, name == kPage1Boxes[i]);
+        click("Form1", "NEXTPAGE");
+        const std::string written = write_config();
+        for (std::size_t j = 0; j < std::size(yes_lines); ++j)
+            EXPECT_EQ(has_line(written, yes_lines[j]), i == j) << kPage1Boxes[i] << " / " << yes_lines[j];
+        click("Form2", "BACKTO1");
+    }
+}
+
+TEST_F(Pages, EachPage2ControlSetsItsArchiver) {
+    click("Form1", "NEXTPAGE");
+    for (const ArchiverInfo& archiver : kArchivers) {
+        SCOPED_TRACE(std::string(archiver.option_button));
+        const std::string option(archiver.option_button);
+        const std::string box(archiver.check_box);
+        click("Form2", option.c_str());
+        for (const ArchiverInfo& other : kArchivers) check("Form2", std::string(other.check_box).c_str(), &other == &archiver);
+        const std::string written = write_config();
+        const std::size_t i = archiver_index(archiver.code);
+        EXPECT_TRUE(has_line(written, std::string(config::kWindowsArchiverLines[i])));
+        EXPECT_TRUE(has_line(written, std::string(config::kWindowsConvertLines[i])));
+        EXPECT_EQ(occurrences(written, "=  Archiver"), 1u);
+        EXPECT_EQ(occurrences(written, "=  convert\r\n"), 1u);
+    }
+}
+
+TEST_F(Pages, UncheckingAfterGoingBackClearsTheSetting) {
+    check("Form1", "FRECURSE", true);
+    click("Form1", "NEXTPAGE");
+    EXPECT_TRUE(has_line(write_config("A.CFG"), " YES        =  Recurse Subdirs"));
+    click("Form2", "BACKTO1");
+    check("Form1", "FRECURSE", false);
+    click("Form1", "NEXTPAGE");
+    EXPECT_TRUE(has_line(write_config("B.CFG"), " NO         =  Recurse Subdirs"));
+}
+
+TEST_F(Pages, ABlankFileNameIsANameNotAnEmptyBox) {
+    type_into("FLOGFILE", "   ");
+    type_into("FCOMMENTFILE", "d:\\notes\\c.txt");
+    click("Form1", "NEXTPAGE");
+    const std::string written = write_config();
+    EXPECT_TRUE(has_line(written, "              = log file location"));
+    EXPECT_TRUE(has_line(written, "d:\\notes\\c.txt      = comment file"));
+}
+
+TEST_F(Pages, FileNamesGoIntoTheFileInCodePage437) {
+    type_into("FLOGFILE", QString::fromUtf8("C:\\\u00C9T\u00C9.LOG"));  // É is 0x90
+    click("Form1", "NEXTPAGE");
+    EXPECT_TRUE(has_line(write_config(), "C:\\\x90T\x90.LOG           = log file location"));
+}
+
+TEST_F(Pages, ANameThatCodePage437CannotHoldIsRefusedOnPage1) {
+    for (const char* box : {"FLOGFILE", "FCOMMENTFILE"}) {
+        SCOPED_TRACE(box);
+        type_into(box, QString::fromUtf8("C:\\\u65E5\u672C.TXT"));
+        click("Form1", "NEXTPAGE");
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        const DialogCall& refusal = dialogs.calls.front();
+        EXPECT_FALSE(refusal.asked);
+        EXPECT_EQ(refusal.icon, QMessageBox::Warning);
+        EXPECT_TRUE(refusal.text.contains(std::string(box) == "FLOGFILE" ? "Log File" : "Comment File")) << refusal.text.toStdString();
+        EXPECT_TRUE(find_window("Form1")->isVisible());
+        EXPECT_FALSE(find_window("Form2"));
+        type_into(box, "");
+        dialogs.calls.clear();
+    }
+    click("Form1", "NEXTPAGE");
+    EXPECT_TRUE(find_window("Form2")->isVisible());
+}
+
+TEST_F(Pages, ExitOnEitherPageEndsAtOnceAndWritesNothing) {
+    check("Form1", "FUSELOG", true);
+    type_into("FLOGFILE", "C:\\K.LOG");
+    click("Form1", "Command1");
+    EXPECT_EQ(ended, 1);
+    click("Form1", "NEXTPAGE");
+    click("Form2", "RRAR");
+    click("Form2", "Command1");
+    EXPECT_EQ(ended, 2);
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(files_in(dir.path()), 0u);
+}
+
+TEST_F(Pages, ClosingAPageEndsTheProgramClosingTheListHidesIt) {
+    read_config(file("missing"));
+    QWidget* list = find_window("Form3");
+    ASSERT_TRUE(list && list->isVisible());
+    list->close();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(find_window("Form1")->isVisible());
+
+    find_window("Form1")->close();
+    EXPECT_EQ(ended, 1);
+    find_window("Form1")->show();  // the scripted end leaves the program running
+    click("Form1", "NEXTPAGE");
+    find_window("Form2")->close();
+    EXPECT_EQ(ended, 2);
+}
+
+}  // namespace
+}  // namespace korwin::testing_ui

@@ -1,0 +1,186 @@
+// Read Config through page 1: its input box, the list window, the not-found flow, and what the
+// pages show afterwards.
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "korwin/tests/ui_fixture.h"
+
+namespace korwin::testing_ui {
+namespace {
+
+const char* const kRarPkzip2Arj = "RAR         =  Archiver\r\nPKZIP2      =  convert\r\nARJ         =  convert\r\n";
+
+std::vector<QString> listed() {
+    std::vector<QString> rows;
+    auto* list = find_control<QListView>("Form3", "List1");
+    if (!list) return rows;
+    for (int row = 0; row < list->model()->rowCount(); ++row) rows.push_back(list->model()->index(row, 0).data().toString());
+    return rows;
+}
+
+DialogCall open_box() {
+    return {.asked = true, .title = "Open File", .text = "Enter full path + filename of Korvant.Cfg", .field = ""};
+}
+
+void expect_calls(const std::vector<DialogCall>& calls, const std::vector<DialogCall>& expected) {
+    ASSERT_EQ(calls.size(), expected.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].asked, expected[i].asked) << i;
+        EXPECT_EQ(calls[i].title, expected[i].title) << i;
+        EXPECT_EQ(calls[i].text, expected[i].text) << i;
+        EXPECT_EQ(calls[i].field, expected[i].field) << i;
+        EXPECT_EQ(calls[i].icon, expected[i].icon) << i;
+    }
+}
+
+class ReadConfig : public UiTest {};
+
+TEST_F(ReadConfig, AFirstReadShowsWhatWasReadOnTheFirstPage2) {
+    testsupport::write_file(file("in.cfg"), kRarPkzip2Arj);
+    read_config(file("in.cfg"));
+    expect_calls(dialogs.calls, {open_box()});
+    click("Form1", "NEXTPAGE");
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CPKZIP2", "RRAR"}));
+}
+
+TEST_F(ReadConfig, Page1ShowsTheSettingsReadInPlaceOfWhatItShowed) {
+    check("Form1", "FUSELOG", true);
+    type_into("FLOGFILE", "typed");
+    testsupport::write_file(file("in.cfg"),
+                            "no          =  create log file\r\n"
+                            "yes         =  strip comment\r\n"
+                            " YES        =  Break AV sealed files\r\n"
+                            "c:\\\x84rger.cmt      = comment file\r\n");  // 0x84 is ä
+    read_config(file("in.cfg"));
+    EXPECT_EQ(checked_names("Form1"), (std::vector<std::string>{"FBREAKAV", "FSTRIPCOMMENT"}));
+    EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "");
+    EXPECT_EQ(find_control<QLineEdit>("Form1", "FCOMMENTFILE")->text(), QString::fromUtf8("C:\\\u00E4RGER.CMT"));
+}
+
+TEST_F(ReadConfig, AReadAfterPage2WasShownChangesNothingOnPage2) {
+    click("Form1", "NEXTPAGE");
+    click("Form2", "RLHA");
+    const std::vector<std::string> shown = checked_names("Form2");
+    click("Form2", "BACKTO1");
+    testsupport::write_file(file("in.cfg"), "ZOO         =  Archiver\r\nZOO         =  convert\r\n");
+    read_config(file("in.cfg"));
+    click("Form1", "NEXTPAGE");
+    EXPECT_EQ(checked_names("Form2"), shown);
+}
+
+TEST_F(ReadConfig, AfterAReadTheArchiverWrittenIsTheOneReadWhateverPage2Shows) {
+    testsupport::write_file(file("in.cfg"), kRarPkzip2Arj);
+    read_config(file("in.cfg"));
+    click("Form1", "NEXTPAGE");
+    click("Form2", "RLHA");
+    check("Form2", "CARJ", false);
+    check("Form2", "CZOO", true);
+    const std::string written = write_config();
+    EXPECT_TRUE(has_line(written, "RAR         =  Archiver"));
+    EXPECT_FALSE(has_line(written, "LHA         =  Archiver"));
+    EXPECT_TRUE(has_line(written, "PKZIP2      =  convert"));
+    EXPECT_TRUE(has_line(written, "ARJ         =  convert"));
+    EXPECT_FALSE(has_line(written, "ZOO         =  convert"));
+}
+
+TEST_F(ReadConfig, TheListWindowHoldsEveryLineAsRead) {
+    testsupport::write_file(file("in.cfg"),
+                            ";   \xDA\xC4\xC4\xBF\r\n"
+                            "\r\n"
+                            "Archiver    =  pkzip2 \r\n"  // not upper-cased in the list
+                            "\n\n"
+                            "lf only\n"
+                            "\t\x8E\x99\r\n"
+                            "no line end at the end");
+    read_config(file("in.cfg"));
+    EXPECT_TRUE(find_window("Form3")->isVisible());
+    const std::vector<QString> expected = {QString::fromUtf8(";   \u250C\u2500\u2500\u2510"), "", "Archiver    =  pkzip2 ",
+                                           "", "", "lf only", QString::fromUtf8("\t\u00C4\u00D6"), "no line end at the end"};
+    EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(ReadConfig, TheListWindowHoldsEveryLineOfAFileTheEditorWrote) {
+    const std::string defaults = testsupport::read_file(KORWIN_GOLDEN_DIR "/fresh_defaults.cfg");
+    testsupport::write_file(file("in.cfg"), defaults);
+    read_config(file("in.cfg"));
+    const std::vector<QString> rows = listed();
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(std::count(defaults.begin(), defaults.end(), '\n')));
+    EXPECT_EQ(rows.back(), " NO         =  Break AV sealed files");
+}
+
+TEST_F(ReadConfig, OkHidesTheListWindowAndPage1StaysUsableWhileItShows) {
+    testsupport::write_file(file("in.cfg"), kRarPkzip2Arj);
+    read_config(file("in.cfg"));
+    click("Form1", "NEXTPAGE");  // the list window is not modal
+    EXPECT_TRUE(find_window("Form2")->isVisible());
+    click("Form3", "Command1");
+    EXPECT_FALSE(find_window("Form3")->isVisible());
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ReadConfig, EveryReadMakesAListWindowAnew) {
+    testsupport::write_file(file("a.cfg"), "first\r\n");
+    testsupport::write_file(file("b.cfg"), "second\r\n");
+    read_config(file("a.cfg"));
+    const QPointer<QWidget> first = find_window("Form3");
+    click("Form3", "Command1");
+    read_config(file("b.cfg"));
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(find_window("Form3")->isVisible());
+    EXPECT_EQ(listed(), std::vector<QString>{"second"});
+}
+
+// Missing, empty, a directory, or no name at all (Cancel): the message, then the prompt again,
+// whose answer is only kept as the name Write Config offers.
+TEST_F(ReadConfig, NoSuchFileFound) {
+    testsupport::write_file(file("empty.cfg"), "");
+    testsupport::write_file(file("next.cfg"), " YES        =  Delete Files\r\n");
+    std::filesystem::create_directory(file("dir.cfg"));
+    for (const std::string& entered : {file("missing.cfg"), file("empty.cfg"), file("dir.cfg"), std::string()}) {
+        SCOPED_TRACE(entered);
+        program = start_program(dialogs.provider(), [this] { ++ended; });
+        dialogs.calls.clear();
+        type_into("FLOGFILE", "typed");
+        dialogs.answers = {QString::fromStdString(entered), QString::fromStdString(file("next.cfg"))};
+        click("Form1", "READCONFIG");
+        expect_calls(dialogs.calls,
+                     {open_box(), {.title = "STOP", .text = "No such file found", .icon = QMessageBox::Warning}, open_box()});
+        EXPECT_TRUE(find_window("Form3")->isVisible());
+        EXPECT_TRUE(listed().empty());
+        // Nothing was read, from either name; page 1 shows the model.
+        EXPECT_EQ(checked_names("Form1"), std::vector<std::string>{});
+        EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "");
+        click("Form1", "NEXTPAGE");
+        EXPECT_EQ(checked_names("Form2"), std::vector<std::string>{}) << "no default formats once Read Config was used";
+        dialogs.calls.clear();
+        write_config("out.cfg");
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls.front().field, QString::fromStdString(file("next.cfg")));
+    }
+}
+
+// A name read goes through the text box into the next file byte for byte, however long and
+// whatever bytes it holds.
+TEST_F(ReadConfig, FileNamesReadComeBackWhole) {
+    const std::string long_name = "C:\\" + std::string(40000, 'X') + ".LOG";
+    const std::string odd_name = std::string("C:\\\x01\t\x84\xFE\x7F", 9) + std::string(1, '\0') + ".LOG";
+    for (const std::string& name : {long_name, odd_name}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        program = start_program(dialogs.provider(), [this] { ++ended; });
+        testsupport::write_file(file("in.cfg"), name + "           = log file location\r\n");
+        read_config(file("in.cfg"));
+        EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text().size(), static_cast<qsizetype>(name.size()));
+        click("Form1", "NEXTPAGE");
+        EXPECT_TRUE(has_line(write_config(), name + "           = log file location"));
+    }
+}
+
+}  // namespace
+}  // namespace korwin::testing_ui

@@ -1,0 +1,137 @@
+// Write Config through page 2: the save box, what it offers, Cancel, and a file that cannot be
+// written.
+#include <sys/resource.h>
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "korwin/tests/ui_fixture.h"
+
+namespace korwin::testing_ui {
+namespace {
+
+// Writes to files fail as on a full disk while one of these lives.
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+class WriteConfig : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        click("Form1", "NEXTPAGE");
+    }
+};
+
+TEST_F(WriteConfig, TheSaveBoxOffersTheConfigurationPathEveryTime) {
+    write_config("A.CFG");
+    write_config("B.CFG");
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    for (const DialogCall& call : dialogs.calls) {
+        EXPECT_TRUE(call.asked);
+        EXPECT_EQ(call.title, "Save");
+        EXPECT_EQ(call.text, "Save Korvant config file as:");
+        EXPECT_EQ(call.field, "C:\\KORVANT.CFG");
+    }
+    EXPECT_TRUE(testsupport::file_exists(file("A.CFG")));
+    EXPECT_TRUE(testsupport::file_exists(file("B.CFG")));
+}
+
+TEST_F(WriteConfig, AfterAReadTheSaveBoxOffersTheFileRead) {
+    testsupport::write_file(file("in.cfg"), "ARJ         =  Archiver\r\n");
+    click("Form2", "BACKTO1");
+    read_config(file("in.cfg"));
+    click("Form1", "NEXTPAGE");
+    dialogs.calls.clear();
+    write_config();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls.front().field, QString::fromStdString(file("in.cfg")));
+}
+
+TEST_F(WriteConfig, AfterNoNameAtBothOpenPromptsTheSaveBoxOffersTheDefaultName) {
+    click("Form2", "BACKTO1");
+    click("Form1", "READCONFIG");  // Cancel, "No such file found", Cancel
+    click("Form1", "NEXTPAGE");
+    dialogs.calls.clear();
+    write_config();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls.front().field, "C:\\KORVANT.CFG");
+}
+
+TEST_F(WriteConfig, CancelWritesNothingAndSaysNothing) {
+    click("Form2", "WRITECONFIG");  // no answer: Cancel
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_TRUE(dialogs.calls.front().asked);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(find_window("Form2")->isVisible());
+}
+
+TEST_F(WriteConfig, WritingAgainWithoutAReadTakesPage2Again) {
+    click("Form2", "RLHA");
+    std::string written = write_config("A.CFG");
+    EXPECT_TRUE(has_line(written, "LHA         =  Archiver"));
+    EXPECT_TRUE(has_line(written, "ARJ         =  convert"));
+    check("Form2", "CARJ", false);
+    written = write_config("B.CFG");
+    EXPECT_FALSE(has_line(written, "ARJ         =  convert"));
+    EXPECT_TRUE(has_line(written, "LHA         =  convert"));
+}
+
+TEST_F(WriteConfig, ANameThatCannotBeWrittenIsReportedWithItsReason) {
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    std::filesystem::create_directory(file("dir.cfg"));
+    for (const Case& c : {Case{file("no such dir/K.CFG"), "No such file or directory"},
+                          Case{file("dir.cfg"), "not a plain file"}}) {
+        SCOPED_TRACE(c.name);
+        dialogs.calls.clear();
+        dialogs.answers.push_back(QString::fromStdString(c.name));
+        click("Form2", "WRITECONFIG");
+        ASSERT_EQ(dialogs.calls.size(), 2u);
+        const DialogCall& message = dialogs.calls.back();
+        EXPECT_FALSE(message.asked);
+        EXPECT_EQ(message.icon, QMessageBox::Critical);
+        EXPECT_TRUE(message.text.contains(QString::fromStdString(c.name))) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QString::fromStdString(c.reason))) << message.text.toStdString();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file("dir.cfg")));
+}
+
+TEST_F(WriteConfig, AFailedWriteLeavesTheOldFileAsItWas) {
+    testsupport::write_file(file("K.CFG"), "old contents\r\n");
+    {
+        const FullDisk full;
+        write_config("K.CFG");
+    }
+    EXPECT_EQ(testsupport::read_file(file("K.CFG")), "old contents\r\n");
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_TRUE(dialogs.calls.back().text.contains(QString::fromStdString(file("K.CFG"))));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}
+
+}  // namespace
+}  // namespace korwin::testing_ui
