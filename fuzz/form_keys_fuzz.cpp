@@ -120,8 +120,7 @@ void check_buffers(const std::vector<Field>& fields, int16_t result) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::FuzzInput in(data, size);
     const uint8_t settings = in.byte();
-    fuzz::KitSession session;
-    fuzz::kit_session_start(session, (settings & 1) != 0);
+    fuzz::KitSession session = fuzz::kit_session_start((settings & 1) != 0);
     g_refused_char = (settings & 2) != 0 ? static_cast<uint8_t>(33 + (settings >> 2) % 94) : 0;
     if (fuzz::open_window(in) == 0) {
         fuzz::kit_session_end(session);

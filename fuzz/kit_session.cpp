@@ -1,5 +1,7 @@
 #include "fuzz/kit_session.h"
 
+#include <utility>
+
 #include "textwin/alloc.h"
 #include "textwin/cell_buffer.h"
 #include "textwin/video.h"
@@ -8,10 +10,16 @@ namespace fuzz {
 
 using namespace textwin;
 
-void kit_session_start(KitSession& session, bool monochrome) {
-    session.display.video_mode = monochrome ? 7 : 3;
-    memory_kit_start(session.display);
+KitSession kit_session_start(bool monochrome) {
+    static MemoryDisplay display;
+    MemoryDisplay fresh;
+    fresh.segments.swap(display.segments);
+    display = std::move(fresh);
+    display.video_mode = monochrome ? 7 : 3;
+    memory_kit_start(display);
+    KitSession session{display, {}};
     session.before = kit_segment(session);
+    return session;
 }
 
 std::vector<uint8_t> kit_segment(KitSession& session) {

@@ -13,11 +13,13 @@
 namespace fuzz {
 
 struct KitSession {
-    textwin::MemoryDisplay display;
+    textwin::MemoryDisplay& display;
     std::vector<uint8_t> before;  // the screen segment before any window opened
 };
 
-void kit_session_start(KitSession& session, bool monochrome);
+// One display serves every session: blanking a new 64 KiB segment each time would cost more than
+// the input, and each session ends with the segment as it found it.
+KitSession kit_session_start(bool monochrome);
 // The whole 64 KiB segment the display shows.
 std::vector<uint8_t> kit_segment(KitSession& session);
 // Closes every window: the segment must be back as it was and no block of the kit left.

@@ -1,5 +1,6 @@
 // win_print_coded with arbitrary text in the top one of one to three random windows. Input: a
-// byte of settings, seven bytes per window, a byte for the starting cursor, then the text.
+// byte of settings (monochrome, a tab width of its own), the tab width when it has one, the
+// number of windows, seven bytes per window, a byte for the starting cursor, then the text.
 // Nothing may land outside the active window's interior, the window cursor must end inside it
 // with the hardware cursor on it, and the kit's allocator must be balanced.
 #include <string>
@@ -14,9 +15,8 @@ using namespace textwin;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::FuzzInput in(data, size);
     const uint8_t settings = in.byte();
-    fuzz::KitSession session;
-    fuzz::kit_session_start(session, (settings & 1) != 0);
-    if ((settings & 2) != 0) tab_width = static_cast<uint8_t>(settings >> 2);  // 0 to 63; 8 otherwise
+    fuzz::KitSession session = fuzz::kit_session_start((settings & 1) != 0);
+    if ((settings & 2) != 0) tab_width = in.byte();  // else the kit's 8
     const int windows = 1 + in.byte() % 3;
     for (int i = 0; i < windows; ++i) fuzz::open_window(in);
     const uint8_t start = in.byte();

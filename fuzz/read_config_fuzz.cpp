@@ -1,12 +1,15 @@
 // Arbitrary bytes read as a configuration file into the editor's model. The lines must hold
 // every byte but the line ends, in whatever pieces the bytes arrive; the model must hold only
-// values it can hold; and what the editor writes from it must read back to it.
+// values it can hold, and korcfg show must show them; what the editor writes from it must read
+// back to it.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "config/cp437.h"
 #include "config/vocabulary.h"
 #include "fuzz/fuzz_input.h"
+#include "korcfg/settings_json.h"
 #include "korwin/archivers.h"
 #include "korwin/config_reader.h"
 #include "korwin/config_writer.h"
@@ -64,6 +67,15 @@ void check_model(const EditorSettings& s) {
     FUZZ_CHECK(s.config_path == EditorSettings{}.config_path && s.fresh, "the reader keeps to the settings it reads");
 }
 
+// korcfg show's JSON: the paths as UTF-8 must come back as the same bytes.
+void check_shown(const EditorSettings& s) {
+    const auto shown = nlohmann::ordered_json::parse(korcfg::settings_json(s).dump(2));
+    for (const auto& [member, path] : {std::pair{"log_path", &s.log_path}, std::pair{"comment_path", &s.comment_path}}) {
+        std::string back;
+        FUZZ_CHECK(config::utf8_to_cp437(shown[member].get<std::string>(), back) && back == *path, member);
+    }
+}
+
 EditorSettings all_set() {
     EditorSettings s;
     for (const korwin::FlagInfo& flag : korwin::kFlags) s.*flag.member = true;
@@ -98,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(joined(lines) == without_line_ends(bytes), "a byte was lost or added between the lines");
     FUZZ_CHECK(lines_in_pieces(bytes) == lines, "the lines depend on how the bytes arrive");
     check_model(read);
+    check_shown(read);
 
     const std::string written = korwin::render_config(read);
     EditorSettings again;
