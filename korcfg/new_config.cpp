@@ -82,7 +82,10 @@ bool assign(config::SetupMember& member, std::string_view value, std::string& er
     return true;
 }
 
-bool apply(config::SetupSettings& settings, const std::vector<std::string>& assignments, std::string& error) {
+}  // namespace
+
+bool apply_assignments(config::SetupSettings& settings, const std::vector<std::string>& assignments,
+                       std::string& error) {
     auto members = config::setup_members(settings);
     for (const std::string& assignment : assignments) {
         const std::size_t equals = assignment.find('=');
@@ -104,11 +107,9 @@ bool apply(config::SetupSettings& settings, const std::vector<std::string>& assi
     return true;
 }
 
-}  // namespace
-
 bool write_new_config(const std::string& path, const std::vector<std::string>& assignments, std::string& error) {
     config::SetupSettings settings;
-    if (!apply(settings, assignments, error)) return false;
+    if (!apply_assignments(settings, assignments, error)) return false;
     config::NewFile file;
     config::NewFileStatus status = config::new_file_open(file, path);
     if (status == config::NewFileStatus::ok) status = config::new_file_write(file, config::render_dos_layout(settings).file);

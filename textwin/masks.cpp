@@ -23,6 +23,9 @@ MaskItem enclosed(MaskItemKind kind, const char* at, char close) {
 
 constexpr unsigned char kBlank = ' ';
 
+// Counts and the mask's length are 16-bit in the field record; no count exceeds the length.
+constexpr long kLongestMask = 0xFFFF;
+
 }  // namespace
 
 MaskItem mask_item(const char* at) {
@@ -69,6 +72,7 @@ MaskShape mask_parse(const char* mask) {
     for (const char* at = mask; *at != '\0';) {
         const MaskItem item = mask_item(at);
         if (item.kind == MASK_INVALID || (item.kind == MASK_POINT && point)) return {0, 0, 0};
+        if (item.next - mask > kLongestMask) return {0, 0, 0};
         if (item.kind == MASK_POINT) {
             point = true;
             shape.point_pos = shape.length + 1;

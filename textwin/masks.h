@@ -35,7 +35,8 @@ struct MaskShape {
     uint16_t width;      // screen columns
     uint16_t point_pos;  // positions before the point + 1; length + 1 without a point
 };
-// All three 0 for an invalid mask.
+// All three 0 for an invalid mask, and for one longer than 65535 characters, whose counts would
+// not fit.
 MaskShape mask_parse(const char* mask);
 
 // 1 accepted, 0 refused, -1 when `format` is not a format character.

@@ -1,7 +1,14 @@
 #include "textwin/memory_device.h"
 
 #include "config/cp437.h"
+#include "textwin/alloc.h"
 #include "textwin/cell_buffer.h"
+#include "textwin/help.h"
+#include "textwin/help_stack.h"
+#include "textwin/keyboard.h"
+#include "textwin/output.h"
+#include "textwin/video.h"
+#include "textwin/windows.h"
 
 namespace textwin {
 namespace {
@@ -104,6 +111,20 @@ std::string snapshot(MemoryDisplay& display, SnapshotArea area, Render render) {
 }  // namespace
 
 Device memory_device(MemoryDisplay& display) { return device_of<MemoryOps>(&display); }
+
+void memory_kit_start(MemoryDisplay& display) {
+    kit_alloc_fail_after(-1);
+    screen_state = ScreenState{};
+    win_last_handle = 0;
+    win_status = WS_OK;
+    fill_char = ' ';
+    help_category = 0;
+    help_stack = nullptr;
+    esc_enabled = 1;
+    tab_width = 8;
+    device_install(memory_device(display));
+    screen_init();
+}
 
 uint16_t memory_visible_segment(const MemoryDisplay& display) {
     if (display.multitasker_check != 0xFF) return display.multitasker_segment;

@@ -49,6 +49,10 @@ struct MemoryDisplay {
 
 Device memory_device(MemoryDisplay& display);
 
+// A fresh kit on `display`: every kit-wide setting back at its start value and no allocation
+// limit, the display installed and detected (screen_init). Windows still open are not touched.
+void memory_kit_start(MemoryDisplay& display);
+
 // The segment the display shows: a multitasker's buffer when one is present, else the one of the mode.
 uint16_t memory_visible_segment(const MemoryDisplay& display);
 uint8_t* memory_segment(MemoryDisplay& display, uint16_t segment);

@@ -10,6 +10,12 @@ namespace textwin {
 
 uint8_t tab_width = 8;
 
+int16_t output_window_status(const WindowRecord* w) {
+    if (w == nullptr) return WS_NO_WINDOW;
+    // Its cursor would stand on the border, and the text would overwrite it.
+    return interior_has_room(*w) ? WS_OK : WS_BAD_POSITION;
+}
+
 void output_byte(const WindowRecord& w, TextCursor& at, uint8_t ch) {
     switch (ch) {
         case 7: sound_bell(); break;
@@ -51,7 +57,7 @@ void output_settle(const WindowRecord& w, TextCursor& at) {
 
 int16_t win_putch(int16_t ch) {
     WindowRecord* w = win_active;
-    if (w == nullptr) return win_set_status(WS_NO_WINDOW);
+    if (const int16_t status = output_window_status(w)) return win_set_status(status);
     TextCursor at = cursor_of(*w);
     output_byte(*w, at, static_cast<uint8_t>(ch));
     output_settle(*w, at);
@@ -84,7 +90,7 @@ int16_t win_clear(int16_t attr) {
 
 int16_t win_clear_eol() {
     const WindowRecord* w = win_active;
-    if (w == nullptr) return win_set_status(WS_NO_WINDOW);
+    if (const int16_t status = output_window_status(w)) return win_set_status(status);
     for (int c = w->col; c <= interior_right(*w); ++c)
         screen_put_cell(w->row, static_cast<int16_t>(c), w->text_attr, fill_char);
     return win_set_status(WS_OK);
@@ -92,7 +98,7 @@ int16_t win_clear_eol() {
 
 int16_t win_clear_eos() {
     const WindowRecord* w = win_active;
-    if (w == nullptr) return win_set_status(WS_NO_WINDOW);
+    if (const int16_t status = output_window_status(w)) return win_set_status(status);
     const auto r0 = static_cast<int16_t>(w->row - interior_top(*w));
     const auto c0 = static_cast<int16_t>(w->col - interior_left(*w));
     win_clear_eol();

@@ -76,7 +76,7 @@ bool run_sequence(WindowRecord& w, uint8_t code, const uint8_t*& p, uint8_t& bas
 
 int16_t win_print_coded(const char* text) {
     WindowRecord* w = win_active;
-    if (w == nullptr) return win_set_status(WS_NO_WINDOW);
+    if (const int16_t status = output_window_status(w)) return win_set_status(status);
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     bool in_run = false;
     uint8_t base = 0;

@@ -75,6 +75,11 @@ inline int interior_top(const WindowRecord& w) { return w.top + w.border; }
 inline int interior_left(const WindowRecord& w) { return w.left + w.border; }
 inline int interior_bottom(const WindowRecord& w) { return w.bottom - w.border; }
 inline int interior_right(const WindowRecord& w) { return w.right - w.border; }
+// Whether the window has an interior cell at all: a bordered window two rows or two columns
+// wide is all border.
+inline bool interior_has_room(const WindowRecord& w) {
+    return interior_bottom(w) >= interior_top(w) && interior_right(w) >= interior_left(w);
+}
 // Whether window position (row, col) lies inside the interior.
 inline bool win_position_valid(const WindowRecord& w, int row, int col) {
     return row >= 0 && row <= interior_bottom(w) - interior_top(w) && col >= 0 &&

@@ -87,6 +87,17 @@ TEST_F(FormBuild, FieldsMustFitTheRecordsEightBitColumns) {
     EXPECT_EQ(win_active->form->fields->point_pos, 255);
 }
 
+// The record keeps the mask's length in 16 bits: with 70001 characters End put the cursor on a
+// blank of the mask, where nothing could be typed.
+TEST_F(FormBuild, MasksLongerThanTheRecordCanCountAreRefused) {
+    form_begin(0x7A, 0x7F);
+    const std::string mask = std::string(70000, ' ') + "#";
+    std::string buffer = "7";
+    EXPECT_EQ(form_field(0, 0, buffer.data(), mask.c_str(), 0, 1, nullptr, 0), WS_BAD_MASK);
+    EXPECT_EQ(buffer, "7");
+    EXPECT_EQ(win_active->form->fields, nullptr);
+}
+
 TEST_F(FormBuild, NoMemoryForTheWorkCopyOrTheRecord) {
     form_begin(0x7A, 0x7F);
     for (long allowed : {0L, 1L}) {

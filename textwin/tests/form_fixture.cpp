@@ -60,8 +60,6 @@ uint8_t Screen::attr(int row, int col) const { return cells[(row * 80 + col) * 2
 
 void FormTest::SetUp() {
     KitTest::SetUp();
-    esc_enabled = 1;
-    help_stack = nullptr;
     g_script.clear();
     g_probes = &probes;
     g_display = &display;

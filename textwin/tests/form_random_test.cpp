@@ -9,6 +9,7 @@
 #include "textwin/alloc.h"
 #include "textwin/masks.h"
 #include "textwin/tests/form_fixture.h"
+#include "textwin/tests/form_invariants.h"
 #include "textwin/windows.h"
 
 namespace textwin {
@@ -72,26 +73,9 @@ std::mt19937* g_rng = nullptr;
 int g_keys_left = 0;
 int g_checks = 0;
 
-// What must hold between two keys: the cursor on a position of the current field, mask_pos on
-// that position's item, row and col where that item is drawn.
 void check_cursor(const FormRecord& form) {
-    const FieldRecord& f = *form.current;
-    const long pos = form.cursor - f.work;
-    ASSERT_GE(pos, 0);
-    ASSERT_LT(pos, f.length);
-    int col = f.col;
-    long positions = 0;
-    const char* at = f.mask;
-    for (; *at != '\0' && at != form.mask_pos; at = mask_item(at).next) {
-        const MaskItem item = mask_item(at);
-        col += mask_item_columns(item);
-        if (mask_item_is_position(item)) ++positions;
-    }
-    ASSERT_EQ(at, form.mask_pos) << "mask_pos on an item start of " << f.mask;
-    ASSERT_TRUE(mask_item_is_position(mask_item(at))) << f.mask;
-    EXPECT_EQ(positions, pos) << f.mask;
-    EXPECT_EQ(form.col, col) << f.mask;
-    EXPECT_EQ(form.row, f.row) << f.mask;
+    const std::string fault = form_cursor_fault(form);
+    ASSERT_TRUE(fault.empty()) << fault;
     ++g_checks;
 }
 

@@ -1,23 +1,12 @@
 #include "textwin/tests/kit_fixture.h"
 
 #include "textwin/alloc.h"
-#include "textwin/help.h"
-#include "textwin/output.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
 namespace textwin {
 
-void KitTest::SetUp() {
-    kit_alloc_fail_after(-1);
-    screen_state = ScreenState{};
-    win_last_handle = 0;
-    win_status = WS_OK;
-    fill_char = ' ';
-    help_category = 0;
-    tab_width = 8;
-    init();
-}
+void KitTest::SetUp() { memory_kit_start(display); }
 
 void KitTest::TearDown() {
     kit_alloc_fail_after(-1);

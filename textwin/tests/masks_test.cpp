@@ -49,6 +49,19 @@ TEST(MaskParse, InvalidMasksGiveZeros) {
     }
 }
 
+// 65536 positions and 100 more counted as 100 in 16 bits: the field's work copy was made for 100
+// and drawing the field walked the whole mask, reading far past the copy's end.
+TEST(MaskParse, MasksLongerThanTheRecordsCountsAreInvalid) {
+    for (const std::string& mask : {std::string(65536 + 100, '#'), std::string(70000, ' ') + "#"}) {
+        const MaskShape s = mask_parse(mask.c_str());
+        EXPECT_EQ(s.length, 0) << mask.size();
+        EXPECT_EQ(s.width, 0) << mask.size();
+        EXPECT_EQ(s.point_pos, 0) << mask.size();
+    }
+    const std::string longest = std::string(0xFFFF - 1, ' ') + "#";
+    EXPECT_EQ(mask_parse(longest.c_str()).length, 1);
+}
+
 std::string range(int first, int last) {
     std::string s;
     for (int c = first; c <= last; ++c) s += static_cast<char>(c);

@@ -253,5 +253,21 @@ TEST_F(Output, TheConfirmationQuestion) {
     EXPECT_EQ(screen_get_cell(11, 55), 0x3E4E);
 }
 
+// Found by fuzzing: the confirmation question in a bordered window two columns wide was written
+// over its right border. Two rows or two columns of border leave no cell for the cursor.
+TEST_F(Output, AWindowThatIsAllBorderRefusesOutputAndKeepsItsBorder) {
+    for (const auto& [bottom, right] : {std::pair{13, 73}, std::pair{10, 77}}) {
+        ASSERT_NE(win_open(9, 72, static_cast<int16_t>(bottom), static_cast<int16_t>(right), BORDER_SINGLE, 0x3F, 0x3F), 0);
+        win_shadow(0x07);
+        const std::string before = screen_bytes();
+        EXPECT_EQ(win_print_coded("\n Is this information correct? \033A>Y\b"), WS_BAD_POSITION);
+        EXPECT_EQ(win_putch('x'), WS_BAD_POSITION);
+        EXPECT_EQ(win_clear_eol(), WS_BAD_POSITION);
+        EXPECT_EQ(win_clear_eos(), WS_BAD_POSITION);
+        EXPECT_EQ(screen_bytes(), before) << bottom << "," << right;
+        win_close();
+    }
+}
+
 }  // namespace
 }  // namespace textwin
