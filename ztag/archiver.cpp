@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-extern char** environ;
-
 namespace ztag {
 
 std::string archiver_program(const char* from_environment) {

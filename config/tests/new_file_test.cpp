@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -15,12 +14,7 @@ namespace {
 
 using config::NewFile;
 using config::NewFileStatus;
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    return names;
-}
+using testsupport::names_in;
 
 // The whole sequence, ended by new_file_commit or by new_file_replace.
 NewFileStatus create(const std::string& path, std::string_view bytes,

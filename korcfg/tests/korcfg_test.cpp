@@ -15,6 +15,7 @@
 namespace {
 
 using testsupport::file_exists;
+using testsupport::names_in;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
@@ -22,13 +23,6 @@ using testsupport::write_file;
 testsupport::ProcessResult korcfg(std::vector<std::string> args, const TempDir& dir) {
     args.insert(args.begin(), testsupport::bin_path("korcfg"));
     return testsupport::run_process(args, {.cwd = dir.path()});
-}
-
-std::vector<std::string> names_in(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 const std::string kDosSample =
@@ -54,7 +48,7 @@ TEST(KorcfgHelp, NoCommandOrAnUnknownOneIsAnError) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err, "");
     }
-    EXPECT_TRUE(names_in(dir).empty());
+    EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
 TEST(KorcfgShow, ReadsFilesInOrderIntoOneModel) {
@@ -150,7 +144,7 @@ TEST(KorcfgConvert, OnAnErrorNothingIsWritten) {
     EXPECT_EQ(full.exit_code, 1);
     EXPECT_EQ(full.err, "korcfg: cannot write to standard output\n");
 
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"in.cfg", "out.cfg"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in.cfg", "out.cfg"}));
 }
 
 TEST(KorcfgNew, WithoutMembersWritesWhatKorsetupWritesForItsDefaults) {
@@ -213,7 +207,7 @@ TEST(KorcfgNew, RefusedValuesAndMembersWriteNothing) {
         EXPECT_EQ(r.exit_code, 1) << c.assignment;
         EXPECT_EQ(r.err, c.message);
     }
-    EXPECT_TRUE(names_in(dir).empty());
+    EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
 TEST(KorcfgNew, AnExistingFileOrLinkIsRefusedAndKept) {
@@ -227,7 +221,7 @@ TEST(KorcfgNew, AnExistingFileOrLinkIsRefusedAndKept) {
     }
     EXPECT_EQ(read_file(dir.file("K.CFG")), "mine");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.CFG")));
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"K.CFG", "LINK.CFG"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"K.CFG", "LINK.CFG"}));
 }
 
 TEST(KorcfgNew, AFullDiskOrAMissingDirectoryLeavesNothing) {
@@ -239,7 +233,7 @@ TEST(KorcfgNew, AFullDiskOrAMissingDirectoryLeavesNothing) {
     const auto missing = korcfg({"new", "no/K.CFG"}, dir);
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "korcfg: cannot write no/K.CFG: No such file or directory\n");
-    EXPECT_TRUE(names_in(dir).empty());
+    EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
 }  // namespace

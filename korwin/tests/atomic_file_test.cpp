@@ -16,16 +16,10 @@ namespace korwin {
 namespace {
 
 using testsupport::file_exists;
+using testsupport::names_in;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t mode_of(const std::string& path) {
     struct stat st{};

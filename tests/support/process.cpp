@@ -11,8 +11,6 @@
 #include <cstring>
 #include <map>
 
-extern char** environ;
-
 namespace testsupport {
 namespace {
 
