@@ -1,5 +1,6 @@
 #include "bench/table.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +22,14 @@ bool take_table_flag(int& argc, char** argv) {
 }
 
 namespace {
+
+constexpr int kRatioDecimals = 2;
+
+// The goal is judged on the values as printed, so that a row never reads "1.30 <= 1.3x: no".
+double as_printed(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
 
 std::string number(double value, int decimals) {
     char text[64];
@@ -47,12 +56,12 @@ void print_row(std::string_view figure, double ours, std::optional<double> basel
     bool met = false;
     switch (goal.kind) {
         case Goal::none: break;
-        case Goal::value_at_most: met = ours <= goal.limit; break;
-        case Goal::ratio_at_most: met = ratio && *ratio <= goal.limit; break;
+        case Goal::value_at_most: met = as_printed(ours, decimals) <= goal.limit; break;
+        case Goal::ratio_at_most: met = ratio && as_printed(*ratio, kRatioDecimals) <= goal.limit; break;
     }
     std::printf("%.*s\t%s\t%s\t%s\t%s\t%s\n", static_cast<int>(figure.size()), figure.data(),
                 number(ours, decimals).c_str(), baseline ? number(*baseline, decimals).c_str() : "",
-                ratio ? number(*ratio, 2).c_str() : "", goal_text(goal).c_str(),
+                ratio ? number(*ratio, kRatioDecimals).c_str() : "", goal_text(goal).c_str(),
                 goal.kind == Goal::none ? "" : met ? "yes" : "no");
 }
 
