@@ -1,6 +1,6 @@
 // korcfg show on a configuration file of 1,000,000 lines against grep -c YES on the same file,
 // and the peak memory of korcfg show for two file sizes (it must not grow with the file).
-// Not a test: prints figures. Usage: korcfg_show_bench [directory for its files, default /tmp]
+// Not a test: prints figures. Usage: korcfg_show_bench [--table] [directory for its files, default /tmp]
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/table.h"
 #include "korwin/archivers.h"
 #include "korwin/config_writer.h"
 
@@ -87,6 +88,11 @@ Run run(const std::vector<std::string>& argv, const std::string& output) {
     wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
+    // A run that failed would only look fast.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "korcfg_show_bench: %s failed\n", args[0]);
+        std::exit(1);
+    }
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
@@ -101,9 +107,13 @@ Run best_of(int runs, const std::vector<std::string>& argv, const std::string& o
     return best;
 }
 
+// Memory that does not grow with the file: the larger file's peak within this of the smaller's.
+constexpr double kGoalPeakGrowth = 1.05;
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool table = bench::take_table_flag(argc, argv);
     const std::string dir = argc > 1 ? argv[1] : "/tmp";
     const std::string small = dir + "/korcfg-bench-100k.cfg";
     const std::string large = dir + "/korcfg-bench-1m.cfg";
@@ -115,11 +125,18 @@ int main(int argc, char** argv) {
     const Run show_large = best_of(5, {KORCFG_PATH, "show", large}, output);
     const Run grep_large = best_of(5, {"grep", "-c", "YES", large}, output);
 
+    for (const std::string& file : {small, large, output}) std::remove(file.c_str());
+    if (table) {
+        bench::print_row("korcfg show, 1,000,000 lines, vs grep -c YES (ms)", show_large.seconds * 1e3,
+                         grep_large.seconds * 1e3, bench::ratio_at_most(3), 1);
+        bench::print_row("korcfg show peak memory, 1,000,000 vs 100,000 lines (KiB)", show_large.peak_kib,
+                         show_small.peak_kib, bench::ratio_at_most(kGoalPeakGrowth), 0);
+        return 0;
+    }
     std::printf("korcfg show, 1,000,000 lines: %8.1f ms, peak %ld KiB\n", show_large.seconds * 1e3, show_large.peak_kib);
     std::printf("grep -c YES, 1,000,000 lines: %8.1f ms, peak %ld KiB\n", grep_large.seconds * 1e3, grep_large.peak_kib);
     std::printf("ratio korcfg/grep: %.2f (goal: at most 3)\n", show_large.seconds / grep_large.seconds);
     std::printf("korcfg show peak memory: %ld KiB at 100,000 lines, %ld KiB at 1,000,000 lines\n",
                 show_small.peak_kib, show_large.peak_kib);
-    for (const std::string& file : {small, large, output}) std::remove(file.c_str());
     return 0;
 }

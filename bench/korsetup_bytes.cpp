@@ -3,7 +3,7 @@
 // UTF-8), a key typed, and the bytes counted until the terminal stays quiet.
 // Goals: at most 24 bytes for any typed character, at most 64 for any Tab, and a first screen no
 // larger than dialog's.
-//   korsetup_bytes KORSETUP
+//   korsetup_bytes [--table] KORSETUP
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/pty.h"
+#include "bench/table.h"
 #include "config/cp437.h"
 #include "config/setup_settings.h"
 #include "korsetup/screens.h"
@@ -35,6 +36,10 @@ double mean(const std::vector<long>& v) {
     return v.empty() ? 0 : sum / static_cast<double>(v.size());
 }
 long most(const std::vector<long>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+long least(const std::vector<long>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+// A key that got no answer within the time-out counts -1, which would pass for a cheap key.
+bool complete(const Figures& f) { return f.first_screen >= 0 && least(f.typed) >= 0 && least(f.next_field) >= 0; }
 
 // Types each key and notes what it cost.
 void measure(const bench::PtyChild& child, const std::vector<std::string>& keys, std::vector<long>& out) {
@@ -122,8 +127,9 @@ void row(const char* what, double ours, double theirs, long goal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool table = bench::take_table_flag(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: korsetup_bytes KORSETUP\n");
+        std::fprintf(stderr, "usage: korsetup_bytes [--table] KORSETUP\n");
         return 2;
     }
     char pattern[] = "/tmp/korsetup-bytes-XXXXXX";
@@ -133,13 +139,28 @@ int main(int argc, char** argv) {
     const Figures ours = run_korsetup(std::filesystem::absolute(argv[1]), dir, settings_screen);
     const Figures theirs = run_dialog(dir, to_buttons);
     std::filesystem::remove_all(dir);
-    if (ours.first_screen < 0 || theirs.first_screen < 0) {
-        std::fprintf(stderr, "a program did not draw its first screen\n");
+    if (!complete(ours) || !complete(theirs) || settings_screen < 0) {
+        std::fprintf(stderr, "a program did not answer a key or did not draw its first screen\n");
         return 1;
     }
 
-    std::printf("%-40s %9s %9s %8s\n", "bytes to the terminal (xterm-256color)", "korsetup", "dialog", "ratio");
     const auto count = [](long n) { return static_cast<double>(n); };
+    if (table) {
+        using bench::print_row;
+        print_row("korsetup: first screen, vs dialog --form (bytes)", count(ours.first_screen),
+                  count(theirs.first_screen), bench::ratio_at_most(1), 0);
+        print_row("korsetup: typed character, mean, vs dialog (bytes)", mean(ours.typed), mean(theirs.typed),
+                  bench::no_goal, 1);
+        print_row("korsetup: typed character, most, vs dialog (bytes)", count(most(ours.typed)),
+                  count(most(theirs.typed)), bench::at_most(kGoalTyped), 0);
+        print_row("korsetup: Tab, mean, vs dialog's Down (bytes)", mean(ours.next_field), mean(theirs.next_field),
+                  bench::no_goal, 1);
+        print_row("korsetup: Tab, most, vs dialog's Down (bytes)", count(most(ours.next_field)),
+                  count(most(theirs.next_field)), bench::at_most(kGoalTab), 0);
+        print_row("korsetup: settings screen after the intro (bytes)", count(settings_screen), {}, bench::no_goal, 0);
+        return 0;
+    }
+    std::printf("%-40s %9s %9s %8s\n", "bytes to the terminal (xterm-256color)", "korsetup", "dialog", "ratio");
     row("first full screen", count(ours.first_screen), count(theirs.first_screen), theirs.first_screen);
     row("typed character, mean", mean(ours.typed), mean(theirs.typed), 0);
     row("typed character, most", count(most(ours.typed)), count(most(theirs.typed)), kGoalTyped);

@@ -2,7 +2,7 @@
 //  1. From the start of the process to page 1 painted, on the offscreen platform.
 //  2. Read Config of a 100,000-line file until the list window shows it, against `korcfg show`
 //     of the same file (goal: at most 3x), and how long the window cannot answer meanwhile.
-// Usage: korwin_bench KORCFG [DIRECTORY for its file, default /tmp]
+// Usage: korwin_bench [--table] KORCFG [DIRECTORY for its file, default /tmp]
 // It times each step in a fresh process of its own: `korwin_bench --first-page` and
 // `korwin_bench --read FILE` run the editor as korwin's main does.
 #include <spawn.h>
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/table.h"
 #include "korwin/archivers.h"
 #include "korwin/config_writer.h"
 #include "korwin/look.h"
@@ -162,10 +163,11 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool table = bench::take_table_flag(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "--first-page") return first_page(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "--read") return read_file(argc, argv, argv[2]);
     if (argc < 2) {
-        std::fprintf(stderr, "Usage: korwin_bench KORCFG [DIRECTORY]\n");
+        std::fprintf(stderr, "Usage: korwin_bench [--table] KORCFG [DIRECTORY]\n");
         return 1;
     }
     const std::string korcfg = argv[1];
@@ -180,8 +182,9 @@ int main(int argc, char** argv) {
         const long long painted = std::stoll(output_of({self, "--first-page"}, &started));
         startup.push_back((painted - std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count()) / 1e6);
     }
-    std::printf("korwin start to page 1 painted: median %.1f ms, best %.1f ms (%d runs)\n", median(startup),
-                *std::min_element(startup.begin(), startup.end()), kRuns);
+    if (!table)
+        std::printf("korwin start to page 1 painted: median %.1f ms, best %.1f ms (%d runs)\n", median(startup),
+                    *std::min_element(startup.begin(), startup.end()), kRuns);
 
     const std::string file = dir + "/korwin-bench-100k.cfg";
     make_file(file, 100000);
@@ -197,11 +200,20 @@ int main(int argc, char** argv) {
         output_of({korcfg, "show", file});
         show.push_back(ms_since(start));
     }
+    std::remove(file.c_str());
+    if (table) {
+        using bench::print_row;
+        print_row("korwin: start to page 1 painted (ms)", median(startup), {}, bench::no_goal, 1);
+        print_row("korwin: Read Config, 100,000 lines, vs korcfg show (ms)", median(shown), median(show),
+                  bench::ratio_at_most(3), 1);
+        print_row("korwin: of that, the window not answering (ms)", median(held), {}, bench::no_goal, 1);
+        print_row("korwin: until the list scrolls to its last line (ms)", median(laid_out), {}, bench::no_goal, 1);
+        return 0;
+    }
     std::printf("Read Config of 100,000 lines until the list shows them: median %.1f ms\n", median(shown));
     std::printf("  of which the window could not answer: median %.1f ms\n", median(held));
     std::printf("  until the list can scroll to the last line: median %.1f ms\n", median(laid_out));
     std::printf("korcfg show of the same file (a whole process): median %.1f ms\n", median(show));
     std::printf("ratio korwin/korcfg: %.2f (goal: at most 3)\n", median(shown) / median(show));
-    std::remove(file.c_str());
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/pty.h"
+#include "bench/table.h"
 #include "textwin/ncurses_device.h"
 #include "textwin/output.h"
 #include "textwin/video.h"
@@ -48,7 +49,7 @@ void open_introduction() {
 }
 
 const Step kSteps[] = {
-    {"start-up (blank screen)", 2000, [] {}},
+    {"start-up, blank screen", 2000, [] {}},
     {"introduction-sized window", 25 * 78, open_introduction},
     {"one cell typed at the cursor", 1,
      [] {
@@ -89,9 +90,17 @@ uint16_t wait_key_and_report(void* ctx) {
     _exit(0);
 }
 
+// One cell may cost up to the goal; a wait with nothing changed, nothing at all.
+bench::Goal step_goal(const Step& step) {
+    if (step.cells == 1) return bench::at_most(kGoalOneCell);
+    if (step.cells == 0) return bench::at_most(0);
+    return bench::no_goal;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool table = bench::take_table_flag(argc, argv);
     int ready[2];
     if (pipe(ready) != 0) return 1;
     bench::PtyChild child = bench::pty_fork();
@@ -104,29 +113,37 @@ int main() {
     close(ready[1]);
     const int master = child.master;
 
-    std::printf("%-34s %8s %6s %10s %8s\n", "terminal update (xterm-256color)", "bytes", "cells", "bytes/cell",
-                "vs goal");
+    if (!table)
+        std::printf("%-34s %8s %6s %10s %8s\n", "terminal update (xterm-256color)", "bytes", "cells", "bytes/cell",
+                    "vs goal");
     bool goal_met = true;
     for (const Step& step : kSteps) {
         const long bytes = bench::pty_bytes_until_ready(master, ready[0]);
         if (bytes < 0) {
-            std::printf("the child stopped before \"%s\"\n", step.name);
+            std::fprintf(stderr, "the child stopped before \"%s\"\n", step.name);
             return 1;
         }
+        bench::pty_type(master, " ");
+        const bench::Goal goal = step_goal(step);
+        if (table) {
+            bench::print_row("textwin: " + std::string(step.name) + " (bytes)", static_cast<double>(bytes), {}, goal, 0);
+            continue;
+        }
+        if (goal.kind != bench::Goal::none) goal_met = goal_met && bytes <= goal.limit;
         std::printf("%-34s %8ld %6d", step.name, bytes, step.cells);
         if (step.cells > 0) std::printf(" %10.2f", static_cast<double>(bytes) / step.cells);
-        if (step.cells == 1) {
-            std::printf(" %7.2fx", static_cast<double>(bytes) / kGoalOneCell);
-            goal_met = goal_met && bytes <= kGoalOneCell;
-        }
-        if (step.cells == 0) goal_met = goal_met && bytes == 0;
+        if (step.cells == 1) std::printf(" %7.2fx", static_cast<double>(bytes) / kGoalOneCell);
         std::printf("\n");
-        bench::pty_type(master, " ");
     }
     const long end = bench::pty_bytes_until_ready(master, ready[0]);
-    std::printf("%-34s %8ld\n", "giving the terminal back", end < 0 ? -end - 1 : end);
+    const long end_bytes = end < 0 ? -end - 1 : end;
     const int code = bench::pty_wait(child);
-    std::printf("goal (one cell <= %ld bytes, nothing for no change): %s\n", kGoalOneCell,
-                goal_met ? "met" : "NOT met");
+    if (table) {
+        bench::print_row("textwin: giving the terminal back (bytes)", static_cast<double>(end_bytes), {}, bench::no_goal, 0);
+    } else {
+        std::printf("%-34s %8ld\n", "giving the terminal back", end_bytes);
+        std::printf("goal (one cell <= %ld bytes, nothing for no change): %s\n", kGoalOneCell,
+                    goal_met ? "met" : "NOT met");
+    }
     return code == 0 ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/table.h"
 #include "ztag/pass.h"
 
 extern char** environ;
@@ -100,13 +101,19 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void report(const char* what, double ours, double theirs, double goal) {
-    const double ratio = ours / theirs;
-    std::printf("%-46s %8.1f ms vs %8.1f ms  ratio %.2fx  (goal <= %.1fx) %s\n", what, ours * 1e3, theirs * 1e3, ratio,
-                goal, ratio <= goal ? "ok" : "MISSED");
+struct Timing {
+    double ours, theirs;  // seconds
+};
+
+// `figure` names the row for bench/run, `what` the line for people.
+void report(bool table, const char* figure, const char* what, Timing t, double goal) {
+    if (table) return bench::print_row(figure, t.ours * 1e3, t.theirs * 1e3, bench::ratio_at_most(goal), 1);
+    const double ratio = t.ours / t.theirs;
+    std::printf("%-46s %8.1f ms vs %8.1f ms  ratio %.2fx  (goal <= %.1fx) %s\n", what, t.ours * 1e3, t.theirs * 1e3,
+                ratio, goal, ratio <= goal ? "ok" : "MISSED");
 }
 
-void bench_no_op_pass(const Archives& archives) {
+Timing bench_no_op_pass(const Archives& archives) {
     const auto names = fill(archives.commented, 10000);
     std::FILE* devnull = std::fopen("/dev/null", "w");
     const ztag::PassSettings settings{comment_file, "zip"};
@@ -126,38 +133,42 @@ void bench_no_op_pass(const Archives& archives) {
         }));
     }
     std::fclose(devnull);
-    report("no-op pass over 10,000 commented archives", median(pass), median(loop), 1.3);
     for (const auto& name : names) fs::remove(name);
+    return {median(pass), median(loop)};
 }
 
-void bench_commenting_pass(const Archives& archives, const std::string& ztag) {
+Timing bench_commenting_pass(const Archives& archives, const std::string& ztag) {
     std::vector<double> pass, loop;
     for (int round = 0; round < 3; ++round) {
         auto names = fill(archives.plain, 500);
         pass.push_back(seconds([&] {
             if (run_quietly({ztag, comment_file}) != 0) fail(ztag.c_str());
         }));
+        // A pass that did not comment would only look fast.
+        if (read_bytes("archive0.zip") != archives.commented) fail("commenting the archives");
         names = fill(archives.plain, 500);
         loop.push_back(seconds([&] {
             const std::string script = std::string("for f in *.zip; do zip -z \"$f\" < ") + comment_file + "; done";
             if (run_quietly({"sh", "-c", script}) != 0) fail("the shell loop");
         }));
     }
-    report("pass commenting 500 archives (ztag vs shell)", median(pass), median(loop), 1.0);
-    if (read_bytes("archive0.zip") != archives.commented) std::puts("archives were not commented as expected");
+    return {median(pass), median(loop)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool table = bench::take_table_flag(argc, argv);
     // ztag is found next to this program's build tree: build/bin/ztag.
     const fs::path ztag = argc > 1 ? fs::absolute(argv[1]) : fs::absolute(argv[0]).parent_path().parent_path() / "bin" / "ztag";
     char pattern[] = "/tmp/ztag-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     fs::current_path(pattern);
     const Archives archives = make_archives();
-    bench_no_op_pass(archives);
-    bench_commenting_pass(archives, ztag.string());
+    report(table, "ztag: no-op pass, 10,000 archives, vs a C loop (ms)", "no-op pass over 10,000 commented archives",
+           bench_no_op_pass(archives), 1.3);
+    report(table, "ztag: commenting 500 archives, vs a shell loop (ms)", "pass commenting 500 archives (ztag vs shell)",
+           bench_commenting_pass(archives, ztag.string()), 1.0);
     fs::current_path("/");
     fs::remove_all(pattern);
     return 0;

@@ -11,6 +11,8 @@ void LineStore::reserve(std::uintmax_t size) {
     // Only a hint: a larger file still fits, growing as it is read.
     constexpr std::uintmax_t kAtMost = std::uintmax_t{256} << 20;
     bytes.reserve(static_cast<std::size_t>(std::min(size, kAtMost)));
+    // Lines of a configuration file average some 40 bytes; room never touched costs no memory.
+    ends.reserve(static_cast<std::size_t>(std::min(size, kAtMost) / 24));
 }
 
 void LineListModel::set_lines(LineStore lines) {

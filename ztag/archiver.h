@@ -1,5 +1,6 @@
 #pragma once
 // Running the outside archiver on one archive: `PROGRAM -z ARCHIVE`, comment on standard input.
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,17 @@ namespace ztag {
 
 // The program to run: $ZTAG_ARCHIVER when set and not empty, else Info-ZIP's zip.
 std::string archiver_program(const char* from_environment);
+
+// What starting the program needs, worked out once for a whole pass rather than per archive.
+struct Archiver {
+    std::string program;  // as given, for argv[0] and messages
+    std::string path;     // where it is: found along $PATH as a shell's command table would
+    sigset_t to_default;  // the signals it gets at their default: all but those ignored here
+};
+
+// A name without "/" is looked up along $PATH like execvp, the first executable regular file;
+// when there is none, the name stays, so that starting it reports why.
+Archiver prepare_archiver(const std::string& program);
 
 // The archive name as one argument that the archiver cannot take for a switch.
 std::string archive_argument(std::string_view name);
@@ -22,8 +34,8 @@ bool archiver_succeeded(const ArchiverResult& result);
 // What went wrong, for the end of a message: ": exit code 3", ": signal 9", ": No such file...".
 std::string archiver_problem(const ArchiverResult& result);
 
-// Starts the program directly (no shell) with standard input on `comment_fd` rewound to its
-// start, the other standard streams shared with ours, and waits for it.
-ArchiverResult run_archiver(const std::string& program, const std::string& archive, int comment_fd);
+// Starts the program directly, no shell, with standard input on `comment_fd` rewound to its
+// start, standard output discarded, standard error shared with ours, and waits for it.
+ArchiverResult run_archiver(const Archiver& archiver, const std::string& archive, int comment_fd);
 
 }  // namespace ztag

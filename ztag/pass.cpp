@@ -89,6 +89,7 @@ ExitCode run_pass(const PassSettings& settings, std::FILE* out) {
         std::fprintf(out, "\nProblems opening .\n");
         return exit_cannot_open;
     }
+    const Archiver archiver = prepare_archiver(settings.archiver);
     ExitCode result = exit_done;
     for (const std::string& name : archives) {
         const char* archive = name.c_str();
@@ -108,7 +109,7 @@ ExitCode run_pass(const PassSettings& settings, std::FILE* out) {
 
         std::fprintf(out, " --> Added %s", comment_name);
         std::fflush(out);
-        const ArchiverResult run = run_archiver(settings.archiver, name, comment_file.fd);
+        const ArchiverResult run = run_archiver(archiver, name, comment_file.fd);
         if (!archiver_succeeded(run)) {
             std::fprintf(out, "\n  Problems running %s on %s%s", settings.archiver.c_str(), archive,
                          archiver_problem(run).c_str());

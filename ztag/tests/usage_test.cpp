@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ztag/archiver.h"
-
 namespace {
 
 TEST(Usage, WhenNoArgumentOrAQuestionMarkInTheFirst) {
@@ -29,18 +27,6 @@ TEST(Usage, EszettAsByteOrAsUtf8) {
     std::string utf8 = raw;
     utf8.replace(utf8.find('\xE1'), 1, "\xC3\x9F");
     EXPECT_EQ(ztag::usage_text(true), utf8);
-}
-
-TEST(ArchiverArguments, LeadingDashCannotPassForASwitch) {
-    EXPECT_EQ(ztag::archive_argument("-z.zip"), "./-z.zip");
-    EXPECT_EQ(ztag::archive_argument("a-z.zip"), "a-z.zip");
-    EXPECT_EQ(ztag::archive_argument("a;b $(c).zip"), "a;b $(c).zip");
-}
-
-TEST(ArchiverArguments, ProgramFromTheEnvironment) {
-    EXPECT_EQ(ztag::archiver_program(nullptr), "zip");
-    EXPECT_EQ(ztag::archiver_program(""), "zip");
-    EXPECT_EQ(ztag::archiver_program("/opt/bin/myzip"), "/opt/bin/myzip");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 
@@ -298,6 +299,22 @@ TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndKeepsOnlyItsErrorsVisibl
     EXPECT_EQ(r.err, "WARNING\n");
     EXPECT_EQ(read_file(tools.file("args")), "-z\n./-z.zip\n");
     EXPECT_EQ(read_file(tools.file("stdin")), "the comment\r\n");
+}
+
+// Run with hang-ups ignored (as nohup does), the archiver ignores them too: it can finish its
+// archive when the terminal goes.
+TEST_F(Ztag, AnIgnoredSignalStaysIgnoredInTheArchiver) {
+    write_file(dir.file("c.txt"), "the comment\r\n");
+    put_archive(dir, "a.zip");
+    const std::string archiver = fake_archiver("grep '^SigIgn:' /proc/$$/status > '" + tools.file("ignored") + "'");
+    const auto r = testsupport::run_process(
+        {"sh", "-c", "trap '' HUP; exec \"$0\" c.txt", testsupport::bin_path("ztag")},
+        {.cwd = dir.path(), .env = {"ZTAG_ARCHIVER=" + archiver}});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string line = read_file(tools.file("ignored"));
+    ASSERT_GT(line.size(), 2u) << line;
+    const unsigned long mask = std::stoul(line.substr(line.find(':') + 1), nullptr, 16);
+    EXPECT_NE(mask & (1ul << (SIGHUP - 1)), 0u) << line;
 }
 
 TEST_F(Ztag, ArchiverFailuresAreReportedAndThePassGoesOn) {
