@@ -1,5 +1,6 @@
 // korcfg run as a program, the way scripts use it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -135,6 +136,16 @@ TEST(KorcfgConvert, OnAnErrorNothingIsWritten) {
     EXPECT_EQ(full_disk.err.rfind("korcfg: cannot write out.cfg: ", 0), 0u) << full_disk.err;
     EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
 
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const auto read_only = testsupport::run_process(
+        testsupport::without_root_override({testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"}),
+        {.cwd = dir.path()});
+    EXPECT_EQ(read_only.exit_code, 1);
+    EXPECT_EQ(read_only.err.rfind("korcfg: cannot write out.cfg: ", 0), 0u) << read_only.err;
+    EXPECT_NE(read_only.err.find("Permission denied"), std::string::npos) << read_only.err;
+    EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+
     const auto no_dir = korcfg({"convert", "in.cfg", "no/such/dir.cfg"}, dir);
     EXPECT_EQ(no_dir.exit_code, 1);
     EXPECT_NE(no_dir.err.find("no/such/dir.cfg"), std::string::npos) << no_dir.err;
@@ -224,7 +235,7 @@ TEST(KorcfgNew, AnExistingFileOrLinkIsRefusedAndKept) {
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"K.CFG", "LINK.CFG"}));
 }
 
-TEST(KorcfgNew, AFullDiskOrAMissingDirectoryLeavesNothing) {
+TEST(KorcfgNew, AFullDiskAReadOnlyOrAMissingDirectoryLeavesNothing) {
     TempDir dir;
     const auto full = testsupport::run_process(
         testsupport::with_full_disk({testsupport::bin_path("korcfg"), "new", "K.CFG"}), {.cwd = dir.path()});
@@ -233,7 +244,33 @@ TEST(KorcfgNew, AFullDiskOrAMissingDirectoryLeavesNothing) {
     const auto missing = korcfg({"new", "no/K.CFG"}, dir);
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "korcfg: cannot write no/K.CFG: No such file or directory\n");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const auto read_only = testsupport::run_process(
+        testsupport::without_root_override({testsupport::bin_path("korcfg"), "new", "K.CFG"}), {.cwd = dir.path()});
+    EXPECT_EQ(read_only.exit_code, 1);
+    EXPECT_EQ(read_only.err, "korcfg: cannot write K.CFG: Permission denied\n");
     EXPECT_TRUE(names_in(dir.path()).empty());
 }
+
+#ifndef KORVANT_SANITIZED
+// Each command once under valgrind's memcheck: no memory error, no block lost for good.
+TEST(KorcfgMemcheck, ShowConvertAndNewRunClean) {
+    TempDir dir;
+    TempDir logs;
+    write_file(dir.file("in.cfg"), kDosSample);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"show", "in.cfg"}, {"convert", "in.cfg", "out.cfg"},
+          {"new", "new.cfg", "archiver=LHA", "comment_file=C:\\NOTE.TXT"}, {"new", "new.cfg"}}) {
+        std::vector<std::string> argv = {testsupport::bin_path("korcfg")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const std::string log = logs.file(args.front() + std::to_string(args.size()) + ".log");
+        const auto r = testsupport::run_process(testsupport::under_memcheck(argv, log), {.cwd = dir.path(), .timeout_ms = 60000});
+        // The last one finds the file there and is refused: the error path runs too.
+        EXPECT_EQ(r.exit_code, args.size() == 2 && args.front() == "new" ? 1 : 0) << testing::PrintToString(args) << r.err;
+        const std::string report = read_file(log);
+        EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
+    }
+}
+#endif
 
 }  // namespace

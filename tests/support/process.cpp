@@ -132,6 +132,14 @@ std::vector<std::string> with_full_disk(const std::vector<std::string>& argv) {
     return wrapped;
 }
 
+std::vector<std::string> under_memcheck(const std::vector<std::string>& argv, const std::string& log_file) {
+    std::vector<std::string> wrapped{"valgrind", "--tool=memcheck", "--leak-check=full",
+                                     "--errors-for-leak-kinds=definite,indirect",
+                                     "--error-exitcode=" + std::to_string(kMemcheckFailed), "--log-file=" + log_file};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    return wrapped;
+}
+
 std::vector<std::string> without_root_override(const std::vector<std::string>& argv) {
     if (geteuid() != 0) return argv;
     std::vector<std::string> wrapped{"setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"};
