@@ -19,8 +19,6 @@
 #include "korwin/archivers.h"
 #include "korwin/config_writer.h"
 
-extern char** environ;
-
 namespace {
 
 // Files the two editors write, one after the other, with varied settings; the DOS layout's

@@ -27,8 +27,6 @@
 #include "korwin/look.h"
 #include "korwin/program.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -96,17 +94,17 @@ int read_file(int argc, char** argv, const char* file) {
     Run run = start(argc, argv, QString::fromLocal8Bit(file));
     korwin::Program& program = *run.program;
     if (!QTest::qWaitForWindowExposed(program.page1.window.get())) fail("showing page 1");
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point clicked = Clock::now();
     program.page1.read_config->click();
-    const double held = ms_since(start);
+    const double held = ms_since(clicked);
     if (!program.list || program.list->lines->rowCount() == 0) fail("Read Config");
     QListView* list = program.list->list;
     AfterFirstPaint painted(list->viewport(), [&] {
-        const double shown = ms_since(start);
+        const double shown = ms_since(clicked);
         // The view lays the rows out in batches while the window goes on answering.
         const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
         while (!list->visualRect(last).isValid()) QCoreApplication::processEvents();
-        std::printf("%.3f %.3f %.3f\n", held, shown, ms_since(start));
+        std::printf("%.3f %.3f %.3f\n", held, shown, ms_since(clicked));
         QCoreApplication::quit();
     });
     return QApplication::exec();

@@ -73,7 +73,7 @@ long pty_bytes_until_quiet(int master, int quiet_ms) {
 
 void pty_type(int master, std::string_view bytes) { (void)!write(master, bytes.data(), bytes.size()); }
 
-int pty_wait(PtyChild& child) {
+int pty_wait(const PtyChild& child) {
     int status = 0;
     if (waitpid(child.pid, &status, 0) != child.pid) return -1;
     close(child.master);

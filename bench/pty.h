@@ -29,6 +29,6 @@ long pty_bytes_until_quiet(int master, int quiet_ms);
 // Types bytes as the keyboard would.
 void pty_type(int master, std::string_view bytes);
 // Waits for the child's end; its exit code, or -1.
-int pty_wait(PtyChild& child);
+int pty_wait(const PtyChild& child);
 
 }  // namespace bench

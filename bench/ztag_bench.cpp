@@ -22,8 +22,6 @@
 #include "bench/table.h"
 #include "ztag/pass.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,6 +79,7 @@ Archives make_archives() {
     return made;
 }
 
+// The directory's archives archive0.zip ... with these bytes each; their names.
 std::vector<std::string> fill(const std::string& bytes, int count) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
@@ -140,13 +139,13 @@ Timing bench_no_op_pass(const Archives& archives) {
 Timing bench_commenting_pass(const Archives& archives, const std::string& ztag) {
     std::vector<double> pass, loop;
     for (int round = 0; round < 3; ++round) {
-        auto names = fill(archives.plain, 500);
+        fill(archives.plain, 500);
         pass.push_back(seconds([&] {
             if (run_quietly({ztag, comment_file}) != 0) fail(ztag.c_str());
         }));
         // A pass that did not comment would only look fast.
         if (read_bytes("archive0.zip") != archives.commented) fail("commenting the archives");
-        names = fill(archives.plain, 500);
+        fill(archives.plain, 500);
         loop.push_back(seconds([&] {
             const std::string script = std::string("for f in *.zip; do zip -z \"$f\" < ") + comment_file + "; done";
             if (run_quietly({"sh", "-c", script}) != 0) fail("the shell loop");

@@ -14,8 +14,9 @@ inline constexpr int kCommentFileWidth = 32;
 inline constexpr int kLogFileWidth = 31;
 inline constexpr int kFlagWidth = 1;  // the Y/N flags and the scanner digit
 
-// A flag is set only when it holds an upper-case Y.
-using Flag = char[2];
+// A flag is set only when it holds an upper-case Y. (A typedef: cppcheck misreads arrays of an
+// array alias made with `using`.)
+typedef char Flag[2];
 
 struct SetupSettings {
     char archiver[10] = "PKZIP2";

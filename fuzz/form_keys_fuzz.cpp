@@ -139,6 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (define_field(in, w, f)) fields.push_back(std::move(f));
     }
     uint16_t last_key = 0;
+    // The key hook has no context of its own; the pointer is used only while form_read runs.
+    // cppcheck-suppress danglingLifetime
     g_keys = &in;
     form_key_hook(fuzzed_key, &last_key);
     const int16_t result = form_read();

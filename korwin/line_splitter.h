@@ -12,8 +12,8 @@ struct LineSplitter {
     bool after_cr = false;  // the last piece ended with CR: a LF opening the next belongs to it
 };
 
-template <class Emit>
-void split_lines(LineSplitter& splitter, std::string_view piece, Emit&& emit) {
+template <class OnLine>
+void split_lines(LineSplitter& splitter, std::string_view piece, OnLine&& on_line) {
     const char* p = piece.data();
     const char* const end = p + piece.size();
     if (p == end) return;
@@ -30,10 +30,10 @@ void split_lines(LineSplitter& splitter, std::string_view piece, Emit&& emit) {
         }
         const std::string_view text(p, static_cast<std::size_t>(line_end - p));
         if (splitter.partial.empty()) {
-            emit(text);
+            on_line(text);
         } else {
             splitter.partial.append(text);
-            emit(std::string_view(splitter.partial));
+            on_line(std::string_view(splitter.partial));
             splitter.partial.clear();
         }
         p = line_end + 1;
@@ -45,9 +45,9 @@ void split_lines(LineSplitter& splitter, std::string_view piece, Emit&& emit) {
 }
 
 // At the end of the bytes: the last line, when it has no line end.
-template <class Emit>
-void finish_lines(LineSplitter& splitter, Emit&& emit) {
-    if (!splitter.partial.empty()) emit(std::string_view(splitter.partial));
+template <class OnLine>
+void finish_lines(LineSplitter& splitter, OnLine&& on_line) {
+    if (!splitter.partial.empty()) on_line(std::string_view(splitter.partial));
     splitter.partial.clear();
     splitter.after_cr = false;
 }

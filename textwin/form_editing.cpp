@@ -1,5 +1,6 @@
 #include "textwin/form_editing.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "textwin/masks.h"
@@ -53,7 +54,7 @@ void erase_back(FormRecord* form) {
 void shift_left(FormRecord* form, int n) {
     char* end = field_end(form->current);
     const int rest = static_cast<int>(end - form->cursor);
-    if (n > rest) n = rest;
+    n = std::clamp(n, 0, rest);
     std::memmove(form->cursor, form->cursor + n, rest - n);
     std::memset(end - n, kBlank, n);
 }

@@ -1,7 +1,6 @@
 // Form and field records: building a form, drawing a field, and the masks applied at the
 // current field.
 #include <cstring>
-#include <new>
 
 #include "textwin/alloc.h"
 #include "textwin/ascii.h"
@@ -57,12 +56,11 @@ void form_begin(int16_t field_attr, int16_t select_attr) {
         win_set_status(WS_NO_WINDOW);
         return;
     }
-    void* block = kit_alloc(sizeof(FormRecord));
-    if (block == nullptr) {
+    auto* form = kit_new<FormRecord>();
+    if (form == nullptr) {
         win_set_status(WS_NO_MEMORY);
         return;
     }
-    auto* form = new (block) FormRecord{};
     FormRecord* below = win_active->form;
     if (below != nullptr) below->next_form = form;
     form->prev_form = below;
@@ -85,13 +83,12 @@ int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int
     if (mode != 0) pad_to_length(buffer, shape.length);
 
     auto* work = static_cast<char*>(kit_alloc(shape.length + 1));
-    void* block = kit_alloc(sizeof(FieldRecord));
-    if (work == nullptr || block == nullptr) {
+    auto* field = kit_new<FieldRecord>();
+    if (work == nullptr || field == nullptr) {
         kit_free(work);
-        kit_free(block);
+        kit_free(field);
         return win_set_status(WS_NO_MEMORY);
     }
-    auto* field = new (block) FieldRecord{};
     field->next = form->fields;
     if (form->fields != nullptr) form->fields->prev = field;
     form->fields = field;
@@ -152,8 +149,8 @@ void form_release(FormRecord* form) {
 MaskAccept mask_accept(const FormRecord* form, unsigned char ch) {
     const MaskItem item = mask_item(form->mask_pos);
     const uint8_t conversion = form->current->conversion;
-    const auto converts = [&](char code) {
-        return conversion == code || (item.kind == MASK_FORMAT && *item.text == code);
+    const auto converts = [&](uint8_t code) {
+        return conversion == code || (item.kind == MASK_FORMAT && static_cast<uint8_t>(*item.text) == code);
     };
     if (converts('M'))
         ch = case_mixed(form->current->work, form->cursor, ch);

@@ -46,7 +46,7 @@ namespace textwin {
     X(KC_CTRL_END, 0x7500, "Ctrl+End")          \
     X(KC_CTRL_HOME, 0x7700, "Ctrl+Home")
 
-#define TEXTWIN_KEY_CONSTANT(name, code, text) name = code,
+#define TEXTWIN_KEY_CONSTANT(name, code, text) name = (code),
 enum KeyCode : uint16_t { TEXTWIN_KEY_CODES(TEXTWIN_KEY_CONSTANT) };
 #undef TEXTWIN_KEY_CONSTANT
 

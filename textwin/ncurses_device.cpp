@@ -39,6 +39,7 @@ bool check_terminal(bool utf8, std::string& error, TerminalModes& modes) {
     }
     g_terminal.sequences = info.sequences;
     g_terminal.plain_looks = info.plain_looks;
+    g_terminal.backspace = info.backspace;
     termios shell{};
     tcgetattr(STDIN_FILENO, &shell);
     modes = {shell, shell, info.give_back, info.take_again};
@@ -50,6 +51,8 @@ bool mono() { return g_terminal.sequences.depth == ColourDepth::mono; }
 // The terminal has gone: end as a hang-up would.
 [[noreturn]] void input_lost() {
     raise(SIGHUP);
+    // raise returns when the signal is handled or ignored.
+    // cppcheck-suppress unreachableCode
     ncurses_close();  // SIGHUP is ignored: end all the same, the terminal cannot answer any more
     std::exit(EXIT_FAILURE);
 }
@@ -189,13 +192,6 @@ struct TerminalOps {
 
 void close_at_exit() { ncurses_close(); }
 
-// The byte the terminal's Backspace key sends, by its description; ^? when it does not say.
-uint8_t backspace_byte() {
-    const char* kbs = tigetstr("kbs");
-    if (kbs == nullptr || kbs == reinterpret_cast<char*>(-1) || kbs[0] == '\0' || kbs[1] != '\0') return 127;
-    return static_cast<uint8_t>(kbs[0]);
-}
-
 }  // namespace
 
 bool ncurses_open(Device& device, std::string& error) {
@@ -225,7 +221,6 @@ bool ncurses_open(Device& device, std::string& error) {
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
-    t.backspace = backspace_byte();
     termios program{};
     tcgetattr(STDIN_FILENO, &program);
     terminal_signals_set_program_modes(program);

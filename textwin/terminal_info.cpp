@@ -13,7 +13,8 @@ namespace {
 // A string capability without padding marks; empty when the terminal lacks it.
 std::string capability(const char* name) {
     const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    // (char*)-1 is how curses says "not a string capability".
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     std::string out;
     for (const char* p = value; *p; ++p) {
         const char* close = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
@@ -103,6 +104,8 @@ bool terminal_info_read(bool utf8, TerminalInfo& info, std::string& error) {
     info.give_back = info.plain_looks + capability("rmkx") +
                      (info.rows > 0 && usable ? s.cursor_to(info.rows - 1, 0) : "") + capability("rmcup");
     info.take_again = capability("smcup") + capability("smkx");
+    const std::string kbs = capability("kbs");
+    if (kbs.size() == 1) info.backspace = static_cast<uint8_t>(kbs[0]);
     del_curterm(cur_term);
     return usable;
 }

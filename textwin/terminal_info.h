@@ -1,6 +1,7 @@
 #pragma once
 // What the terminal's description says, read before ncurses takes the terminal, so that one that
 // cannot serve is refused before anything is drawn.
+#include <cstdint>
 #include <string>
 
 #include "textwin/terminal_writer.h"
@@ -13,6 +14,7 @@ struct TerminalInfo {
     std::string plain_looks;      // attributes, line drawing and cursor back to normal
     std::string give_back;        // plain_looks, then out of full-screen mode
     std::string take_again;       // into full-screen mode again after a stop
+    uint8_t backspace = 127;      // the byte the Backspace key sends; ^? when the description does not say
 };
 
 // False, with the reason in `error`, when the type is unknown or cannot place the cursor.

@@ -41,6 +41,7 @@ void on_stop(int) {
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, &old);
     raise(SIGTSTP);  // stopped here until SIGCONT
+    // cppcheck-suppress unreachableCode
     sigprocmask(SIG_SETMASK, &old, nullptr);
     install(SIGTSTP, on_stop);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_modes.program);

@@ -1,8 +1,6 @@
 // The window stack: opening, closing, borders and shadows.
 #include "textwin/windows.h"
 
-#include <new>
-
 #include "textwin/alloc.h"
 #include "textwin/help.h"
 
@@ -72,18 +70,17 @@ int16_t win_open(int16_t top, int16_t left, int16_t bottom, int16_t right, int16
     }
     const uint8_t frame = attr_map(border_attr);
     const uint8_t inside = attr_map(attr);
-    void* block = kit_alloc(sizeof(WindowRecord));
-    if (block == nullptr) {
+    auto* w = kit_new<WindowRecord>();
+    if (w == nullptr) {
         win_set_status(WS_NO_MEMORY);
         return 0;
     }
     SaveBuffer* saved = screen_save(top, left, bottom, right);
     if (saved == nullptr) {
-        kit_free(block);
+        kit_free(w);
         win_set_status(WS_NO_MEMORY);
         return 0;
     }
-    auto* w = new (block) WindowRecord{};
     w->below = win_active;
     if (win_active != nullptr) win_active->above = w;
     win_active = w;

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-extern char** environ;
-
 namespace ztag {
 
 std::string archiver_program(const char* from_environment) {
@@ -29,7 +27,7 @@ std::string program_path(const std::string& program) {
         const std::size_t colon = dirs.find(':');
         const std::string_view dir = dirs.substr(0, colon);
         // An empty entry is the current directory, as for execvp.
-        const std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + program;
+        std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + program;
         struct stat st;
         if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
             return candidate;

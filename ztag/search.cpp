@@ -33,6 +33,8 @@ bool find_archives(std::vector<std::string>& names) {
     names.clear();
     for (;;) {
         errno = 0;
+        // readdir_r is deprecated; readdir is safe on a stream of one's own.
+        // cppcheck-suppress readdirCalled
         const dirent* entry = readdir(dir);
         if (entry == nullptr) break;
         if (is_archive_name(entry->d_name) && is_regular_entry(dir, entry)) names.emplace_back(entry->d_name);

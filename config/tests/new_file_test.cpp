@@ -1,26 +1,19 @@
 #include "config/new_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
 using config::NewFile;
 using config::NewFileStatus;
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    return names;
-}
+using testsupport::names_in;
 
 // The whole sequence, ended by new_file_commit or by new_file_replace.
 NewFileStatus create(const std::string& path, std::string_view bytes,
@@ -64,22 +57,15 @@ TEST(NewFile, AMissingDirectoryCannotBeCreatedIn) {
     EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
-// A file size limit of 0 makes every write fail, as a full disk does.
 TEST(NewFile, AFailedWriteLeavesNothingBehind) {
     testsupport::TempDir dir;
-    rlimit old_limit;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
-    rlimit none = old_limit;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-
     NewFile file;
-    const NewFileStatus opened = config::new_file_open(file, dir.file("KORVANT.CFG"));
-    const NewFileStatus written = config::new_file_write(file, "content");
-
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, old_handler);
+    NewFileStatus opened, written;
+    {
+        const testsupport::FullDisk full;
+        opened = config::new_file_open(file, dir.file("KORVANT.CFG"));
+        written = config::new_file_write(file, "content");
+    }
     EXPECT_EQ(opened, NewFileStatus::ok);
     EXPECT_EQ(written, NewFileStatus::write_failed);
     EXPECT_EQ(file.error, EFBIG);

@@ -1,5 +1,6 @@
 // korcfg run as a program, the way scripts use it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 namespace {
 
 using testsupport::file_exists;
+using testsupport::names_in;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
@@ -22,13 +24,6 @@ using testsupport::write_file;
 testsupport::ProcessResult korcfg(std::vector<std::string> args, const TempDir& dir) {
     args.insert(args.begin(), testsupport::bin_path("korcfg"));
     return testsupport::run_process(args, {.cwd = dir.path()});
-}
-
-std::vector<std::string> names_in(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 const std::string kDosSample =
@@ -54,7 +49,7 @@ TEST(KorcfgHelp, NoCommandOrAnUnknownOneIsAnError) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err, "");
     }
-    EXPECT_TRUE(names_in(dir).empty());
+    EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
 TEST(KorcfgShow, ReadsFilesInOrderIntoOneModel) {
@@ -141,6 +136,16 @@ TEST(KorcfgConvert, OnAnErrorNothingIsWritten) {
     EXPECT_EQ(full_disk.err.rfind("korcfg: cannot write out.cfg: ", 0), 0u) << full_disk.err;
     EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
 
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const auto read_only = testsupport::run_process(
+        testsupport::without_root_override({testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"}),
+        {.cwd = dir.path()});
+    EXPECT_EQ(read_only.exit_code, 1);
+    EXPECT_EQ(read_only.err.rfind("korcfg: cannot write out.cfg: ", 0), 0u) << read_only.err;
+    EXPECT_NE(read_only.err.find("Permission denied"), std::string::npos) << read_only.err;
+    EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+
     const auto no_dir = korcfg({"convert", "in.cfg", "no/such/dir.cfg"}, dir);
     EXPECT_EQ(no_dir.exit_code, 1);
     EXPECT_NE(no_dir.err.find("no/such/dir.cfg"), std::string::npos) << no_dir.err;
@@ -150,7 +155,7 @@ TEST(KorcfgConvert, OnAnErrorNothingIsWritten) {
     EXPECT_EQ(full.exit_code, 1);
     EXPECT_EQ(full.err, "korcfg: cannot write to standard output\n");
 
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"in.cfg", "out.cfg"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in.cfg", "out.cfg"}));
 }
 
 TEST(KorcfgNew, WithoutMembersWritesWhatKorsetupWritesForItsDefaults) {
@@ -213,7 +218,7 @@ TEST(KorcfgNew, RefusedValuesAndMembersWriteNothing) {
         EXPECT_EQ(r.exit_code, 1) << c.assignment;
         EXPECT_EQ(r.err, c.message);
     }
-    EXPECT_TRUE(names_in(dir).empty());
+    EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
 TEST(KorcfgNew, AnExistingFileOrLinkIsRefusedAndKept) {
@@ -227,10 +232,10 @@ TEST(KorcfgNew, AnExistingFileOrLinkIsRefusedAndKept) {
     }
     EXPECT_EQ(read_file(dir.file("K.CFG")), "mine");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.CFG")));
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"K.CFG", "LINK.CFG"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"K.CFG", "LINK.CFG"}));
 }
 
-TEST(KorcfgNew, AFullDiskOrAMissingDirectoryLeavesNothing) {
+TEST(KorcfgNew, AFullDiskAReadOnlyOrAMissingDirectoryLeavesNothing) {
     TempDir dir;
     const auto full = testsupport::run_process(
         testsupport::with_full_disk({testsupport::bin_path("korcfg"), "new", "K.CFG"}), {.cwd = dir.path()});
@@ -239,7 +244,33 @@ TEST(KorcfgNew, AFullDiskOrAMissingDirectoryLeavesNothing) {
     const auto missing = korcfg({"new", "no/K.CFG"}, dir);
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "korcfg: cannot write no/K.CFG: No such file or directory\n");
-    EXPECT_TRUE(names_in(dir).empty());
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const auto read_only = testsupport::run_process(
+        testsupport::without_root_override({testsupport::bin_path("korcfg"), "new", "K.CFG"}), {.cwd = dir.path()});
+    EXPECT_EQ(read_only.exit_code, 1);
+    EXPECT_EQ(read_only.err, "korcfg: cannot write K.CFG: Permission denied\n");
+    EXPECT_TRUE(names_in(dir.path()).empty());
 }
+
+#ifndef KORVANT_SANITIZED
+// Each command once under valgrind's memcheck: no memory error, no block lost for good.
+TEST(KorcfgMemcheck, ShowConvertAndNewRunClean) {
+    TempDir dir;
+    TempDir logs;
+    write_file(dir.file("in.cfg"), kDosSample);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"show", "in.cfg"}, {"convert", "in.cfg", "out.cfg"},
+          {"new", "new.cfg", "archiver=LHA", "comment_file=C:\\NOTE.TXT"}, {"new", "new.cfg"}}) {
+        std::vector<std::string> argv = {testsupport::bin_path("korcfg")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const std::string log = logs.file(args.front() + std::to_string(args.size()) + ".log");
+        const auto r = testsupport::run_process(testsupport::under_memcheck(argv, log), {.cwd = dir.path(), .timeout_ms = 60000});
+        // The last one finds the file there and is refused: the error path runs too.
+        EXPECT_EQ(r.exit_code, args.size() == 2 && args.front() == "new" ? 1 : 0) << testing::PrintToString(args) << r.err;
+        const std::string report = read_file(log);
+        EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
+    }
+}
+#endif
 
 }  // namespace

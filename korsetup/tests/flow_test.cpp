@@ -22,7 +22,7 @@ struct Outcome {
 struct Stage {
     std::string dir;
     int result = 0;
-    void (*edit)(Stage&, config::SetupSettings&) = nullptr;
+    void (*edit)(const Stage&, config::SetupSettings&) = nullptr;
     std::FILE* out = nullptr;
     bool cleared = false;
     bool printed_before_clear = false;
@@ -59,7 +59,7 @@ std::size_t entries(const std::string& dir) {
 TEST(Flow, WritesWhatTheScreensLeftAndClearsBeforeTheEcho) {
     TempDir dir;
     Stage stage{.dir = dir.path()};
-    stage.edit = [](Stage&, config::SetupSettings& s) {
+    stage.edit = [](const Stage&, config::SetupSettings& s) {
         std::strcpy(s.archiver, "ARJ    ");
         std::strcpy(s.keep_log, "N");
         std::strcpy(s.convert_flag[5], "Y");  // ICE
@@ -89,7 +89,7 @@ TEST(Flow, ScreensThatEndTheProgramLeaveNoFileAndNoOutput) {
 TEST(Flow, AFileThatAppearsWhileTheScreensRunIsKept) {
     TempDir dir;
     Stage stage{.dir = dir.path()};
-    stage.edit = [](Stage& st, config::SetupSettings&) { testsupport::write_file(st.dir + "/KORVANT.CFG", "theirs"); };
+    stage.edit = [](const Stage& st, config::SetupSettings&) { testsupport::write_file(st.dir + "/KORVANT.CFG", "theirs"); };
     const auto outcome = run(stage);
     EXPECT_EQ(outcome.code, 1);
     EXPECT_TRUE(outcome.out.ends_with(

@@ -2,23 +2,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using testsupport::names_in;
 using testsupport::run_process;
 using testsupport::TempDir;
 
 const std::string kExists = "\nERROR:   KORVANT.CFG already exists.  Move to another path and re-run program\n\n";
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    return names;
-}
 
 testsupport::ProcessResult korsetup(const TempDir& dir) {
     return run_process({testsupport::bin_path("korsetup")}, {.cwd = dir.path(), .env = {"LC_ALL=C", "TERM=xterm"}});

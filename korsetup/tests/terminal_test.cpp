@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,26 +64,52 @@ std::vector<std::string> echo_of(const std::string& file) {
     return echo;
 }
 
-class KorsetupTerminal : public ::testing::Test {
+// How the scenarios run korsetup: as it is, or under valgrind's memcheck, where any memory error
+// or block lost for good fails the scenario.
+enum class Run { plain, memcheck };
+void PrintTo(Run run, std::ostream* out) { *out << (run == Run::memcheck ? "memcheck" : "plain"); }
+
+class KorsetupTerminal : public ::testing::TestWithParam<Run> {
 protected:
+    void TearDown() override {
+        if (!memcheck()) return;
+        const std::vector<std::string> reports = testsupport::names_in(logs.path());
+        EXPECT_FALSE(reports.empty()) << "korsetup did not run under memcheck";
+        for (const std::string& name : reports) {
+            const std::string report = testsupport::read_file(logs.file(name));
+            EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
+        }
+    }
+    bool memcheck() const { return GetParam() == Run::memcheck; }
     void start(int cols = 80, int rows = 25) {
-        tmux = std::make_unique<TmuxSession>(testsupport::TmuxOptions{
-            .cols = cols, .rows = rows, .cwd = dir.path(), .env = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}});
+        tmux = std::make_unique<TmuxSession>(testsupport::TmuxOptions{.cols = cols,
+                                                                      .rows = rows,
+                                                                      .cwd = dir.path(),
+                                                                      .env = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"},
+                                                                      .wait_ms = memcheck() ? 60000 : 10000});
         ASSERT_TRUE(tmux->started());
         tmux->run("stty -g > " + dir.file("modes"));
         ASSERT_EQ(tmux->wait_exit(), 0);
     }
-    // Starts korsetup and passes its introduction.
-    void launch(const std::vector<std::string>& argv = {testsupport::bin_path("korsetup")}, int timeout_ms = 10000) {
-        tmux->run(shell_line(argv));
-        ASSERT_TRUE(tmux->wait_for_text(kIntroduction, timeout_ms)) << tmux->screen();
-        tmux->send_keys({"Space"});
-        ASSERT_TRUE(tmux->wait_for_text(kForm, timeout_ms)) << tmux->screen();
+    // The command line of korsetup, under memcheck when the scenario runs that way; `wrap` puts
+    // more around it (it stays outside valgrind).
+    std::string korsetup(std::vector<std::string> (*wrap)(const std::vector<std::string>&) = nullptr) const {
+        std::vector<std::string> argv = {testsupport::bin_path("korsetup")};
+        if (memcheck()) argv = testsupport::under_memcheck(argv, logs.file("memcheck.%p.log"));
+        return shell_line(wrap != nullptr ? wrap(argv) : argv);
     }
+    // Starts korsetup and passes its introduction.
+    void launch(const std::string& command_line) {
+        tmux->run(command_line);
+        ASSERT_TRUE(tmux->wait_for_text(kIntroduction)) << tmux->screen();
+        tmux->send_keys({"Space"});
+        ASSERT_TRUE(tmux->wait_for_text(kForm)) << tmux->screen();
+    }
+    void launch() { launch(korsetup()); }
     // Ends the form with Ctrl+Enter and waits for the question (keys sent before it would be thrown away).
-    void ask(int timeout_ms = 10000) {
+    void ask() {
         tmux->send_keys({"C-j"});
-        ASSERT_TRUE(tmux->wait_for_text(kQuestion, timeout_ms)) << tmux->screen();
+        ASSERT_TRUE(tmux->wait_for_text(kQuestion)) << tmux->screen();
     }
     // The shell takes commands again, in the terminal modes it had before korsetup ran.
     bool terminal_as_before() {
@@ -98,11 +125,12 @@ protected:
     }
 
     TempDir dir;
+    TempDir logs;  // memcheck's reports, apart from what korsetup may write
     std::unique_ptr<TmuxSession> tmux;
 };
 
 // F10 at once writes the defaults; the echo stands alone on a cleared screen, and the shell goes on.
-TEST_F(KorsetupTerminal, F10AtOnceEchoesOnAClearedScreen) {
+TEST_P(KorsetupTerminal, F10AtOnceEchoesOnAClearedScreen) {
     start();
     launch();
     tmux->send_keys({"F10"});
@@ -119,7 +147,7 @@ TEST_F(KorsetupTerminal, F10AtOnceEchoesOnAClearedScreen) {
 
 // Typed over the fresh archiver field, then no at the question: the form comes back with it;
 // a flag changed on the second pass, Enter accepts.
-TEST_F(KorsetupTerminal, TheQuestionGivesTheFormBackAndEnterWrites) {
+TEST_P(KorsetupTerminal, TheQuestionGivesTheFormBackAndEnterWrites) {
     start();
     launch();
     tmux->type("ARJ");
@@ -144,7 +172,7 @@ TEST_F(KorsetupTerminal, TheQuestionGivesTheFormBackAndEnterWrites) {
 
 // A comment file name with blanks and a scanner digit, Enter through the rest to the question,
 // Esc there (the form comes back), then the question again and Y.
-TEST_F(KorsetupTerminal, EnterToTheQuestionAndEscBackToTheForm) {
+TEST_P(KorsetupTerminal, EnterToTheQuestionAndEscBackToTheForm) {
     start();
     launch();
     for (int i = 0; i < 16; ++i) tmux->send_keys({"Tab"});  // to "Add your own comment file?"
@@ -167,7 +195,7 @@ TEST_F(KorsetupTerminal, EnterToTheQuestionAndEscBackToTheForm) {
     EXPECT_NE(tmux->screen().find("\\MYDIR\\N1   =  comment file"), std::string::npos) << tmux->screen();
 }
 
-TEST_F(KorsetupTerminal, EscOnTheFirstPassWritesTheDefaults) {
+TEST_P(KorsetupTerminal, EscOnTheFirstPassWritesTheDefaults) {
     start();
     launch();
     tmux->type("ARJ");
@@ -177,7 +205,7 @@ TEST_F(KorsetupTerminal, EscOnTheFirstPassWritesTheDefaults) {
 }
 
 // A key that arrives with the one that ends the form is gone before the question is asked.
-TEST_F(KorsetupTerminal, AKeyTypedAheadOfTheQuestionIsThrownAway) {
+TEST_P(KorsetupTerminal, AKeyTypedAheadOfTheQuestionIsThrownAway) {
     start();
     launch();
     tmux->type("LHA");
@@ -188,7 +216,7 @@ TEST_F(KorsetupTerminal, AKeyTypedAheadOfTheQuestionIsThrownAway) {
     EXPECT_EQ(file(), file_with_archiver("LHA    "));
 }
 
-TEST_F(KorsetupTerminal, CtrlCWritesNothingAndGivesTheTerminalBack) {
+TEST_P(KorsetupTerminal, CtrlCWritesNothingAndGivesTheTerminalBack) {
     start();
     launch();
     tmux->type("ARJ");
@@ -199,9 +227,9 @@ TEST_F(KorsetupTerminal, CtrlCWritesNothingAndGivesTheTerminalBack) {
     EXPECT_TRUE(terminal_as_before());
 }
 
-TEST_F(KorsetupTerminal, ATerminalSmallerThan80x25IsRefused) {
+TEST_P(KorsetupTerminal, ATerminalSmallerThan80x25IsRefused) {
     start(79, 25);
-    tmux->run(shell_line({testsupport::bin_path("korsetup")}));
+    tmux->run(korsetup());
     EXPECT_EQ(tmux->wait_exit(), 1) << tmux->screen();
     EXPECT_NE(tmux->screen().find("korsetup: Terminal too small: 79x25; at least 80x25 is needed."), std::string::npos)
         << tmux->screen();
@@ -209,9 +237,9 @@ TEST_F(KorsetupTerminal, ATerminalSmallerThan80x25IsRefused) {
     EXPECT_TRUE(terminal_as_before());
 }
 
-TEST_F(KorsetupTerminal, OutputToAFileIsRefused) {
+TEST_P(KorsetupTerminal, OutputToAFileIsRefused) {
     start();
-    tmux->run(shell_line({testsupport::bin_path("korsetup")}) + " > " + dir.file("out"));
+    tmux->run(korsetup() + " > " + dir.file("out"));
     EXPECT_EQ(tmux->wait_exit(), 1) << tmux->screen();
     EXPECT_NE(tmux->screen().find("korsetup: This program needs a terminal for its input and output."),
               std::string::npos);
@@ -219,23 +247,24 @@ TEST_F(KorsetupTerminal, OutputToAFileIsRefused) {
 }
 
 // The errors of writing come after the screens, on the cleared terminal.
-TEST_F(KorsetupTerminal, AFileThatCannotBeWrittenGives99AndNothingBehind) {
+TEST_P(KorsetupTerminal, AFileThatCannotBeWrittenGives99AndNothingBehind) {
     struct Case {
         const char* name;
-        std::vector<std::string> argv;
+        std::vector<std::string> (*wrap)(const std::vector<std::string>&);
         bool read_only;
         const char* message;
     };
-    const std::vector<std::string> program = {testsupport::bin_path("korsetup")};
-    for (const Case& c : {Case{"read-only directory", testsupport::without_root_override(program), true,
+    for (const Case& c : {Case{"read-only directory", testsupport::without_root_override, true,
                                "ERROR: Problems opening KORVANT.CFG"},
-                          Case{"full disk", testsupport::with_full_disk(program), false,
+                          Case{"full disk", testsupport::with_full_disk, false,
                                "ERROR: Problems writing KORVANT.CFG: File too large"}}) {
+        // valgrind cannot start where no file may grow: it writes files of its own.
+        if (memcheck() && !c.read_only) continue;
         start();
         if (c.read_only) {
             ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
         }
-        launch(c.argv);
+        launch(korsetup(c.wrap));
         tmux->send_keys({"F10"});
         EXPECT_EQ(tmux->wait_exit(), 99) << c.name << "\n" << tmux->screen();
         EXPECT_NE(tmux->screen().find(c.message), std::string::npos) << c.name << "\n" << tmux->screen();
@@ -244,28 +273,9 @@ TEST_F(KorsetupTerminal, AFileThatCannotBeWrittenGives99AndNothingBehind) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Plain, KorsetupTerminal, ::testing::Values(Run::plain));
 #ifndef KORVANT_SANITIZED
-// A whole run under memcheck: no block lost for good (definitely or indirectly), nor any other error.
-TEST_F(KorsetupTerminal, AFullRunLeaksNothingUnderValgrind) {
-    start();
-    const std::string log = dir.file("valgrind.log");
-    constexpr int kSlow = 60000;
-    launch({"valgrind", "--leak-check=full", "--errors-for-leak-kinds=definite,indirect", "--error-exitcode=42",
-            "--log-file=" + log, testsupport::bin_path("korsetup")},
-           kSlow);
-    tmux->type("ZOO");
-    tmux->send_keys({"Tab", "y", "Up", "C-j"});
-    ASSERT_TRUE(tmux->wait_for_text(kQuestion, kSlow)) << tmux->screen();
-    tmux->send_keys({"n"});
-    ASSERT_TRUE(tmux->wait_for_text("All Files will be converted ZOO", kSlow)) << tmux->screen();
-    tmux->send_keys({"C-j"});
-    ASSERT_TRUE(tmux->wait_for_text(kQuestion, kSlow)) << tmux->screen();
-    tmux->send_keys({"y"});
-    EXPECT_EQ(tmux->wait_exit(kSlow), 0) << testsupport::read_file(log);
-    EXPECT_NE(file().find("Archiver    =  ZOO    \r\n"), std::string::npos);
-    const std::string report = testsupport::read_file(log);
-    EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
-}
+INSTANTIATE_TEST_SUITE_P(Memcheck, KorsetupTerminal, ::testing::Values(Run::memcheck));
 #endif
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "korwin/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,21 +9,16 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_faults.h"
 
 namespace korwin {
 namespace {
 
 using testsupport::file_exists;
+using testsupport::names_in;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t mode_of(const std::string& path) {
     struct stat st{};
@@ -63,18 +56,30 @@ TEST(AtomicFile, AWriteThatFailsPartWayLeavesTheOldFile) {
     TempDir dir;
     const std::string path = dir.file("K.CFG");
     write_file(path, "old contents");
-    // The file size limit stops the write after some bytes, as a full disk would.
-    struct rlimit old_limit{};
-    ::getrlimit(RLIMIT_FSIZE, &old_limit);
-    auto* old_handler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WriteResult result = write_file_atomically(path, std::string(100000, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    ::signal(SIGXFSZ, old_handler);
+    WriteResult result;
+    {
+        const testsupport::FullDisk almost_full(4096);  // the write stops part-way
+        result = write_file_atomically(path, std::string(100000, 'x'));
+    }
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+    EXPECT_EQ(read_file(path), "old contents");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"K.CFG"});
+}
+
+TEST(AtomicFile, AReadOnlyDirectoryKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.file("K.CFG");
+    write_file(path, "old contents");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    WriteResult result;
+    {
+        const testsupport::PermissionsHold read_only;
+        result = write_file_atomically(path, "new");
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("Permission denied"), std::string::npos) << result.error;
     EXPECT_EQ(read_file(path), "old contents");
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"K.CFG"});
 }

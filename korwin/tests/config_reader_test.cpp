@@ -28,7 +28,7 @@ EditorSettings all_set() {
     EditorSettings s;
     s.log_path = "OLD.LOG";
     s.comment_path = "OLD.CMT";
-    for (const FlagInfo& flag : kFlags) s.*flag.member = true;
+    for (const FlagInfo& info : kFlags) s.*info.member = true;
     s.scanner = kTbscan;
     s.archiver = kRar;
     s.convert.fill(true);
@@ -65,11 +65,11 @@ Change scanner(int value) {
     return [=](EditorSettings& s) { s.scanner = value; };
 }
 
-Change comment_path(std::string path) {
+Change comment_path(const std::string& path) {
     return [=](EditorSettings& s) { s.comment_path = path; };
 }
 
-Change log_path(std::string path) {
+Change log_path(const std::string& path) {
     return [=](EditorSettings& s) { s.log_path = path; };
 }
 

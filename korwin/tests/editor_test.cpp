@@ -11,7 +11,7 @@
 namespace korwin {
 namespace {
 
-std::size_t flag_index(bool EditorSettings::*member) {
+std::size_t flag_index(const bool EditorSettings::*member) {
     for (std::size_t i = 0; i < kFlagCount; ++i) {
         if (kFlags[i].member == member) return i;
     }
@@ -26,7 +26,7 @@ std::array<bool, kArchiverCount> only(std::initializer_list<int> codes) {
 }
 
 // Read Config of bytes written to a file first.
-ReadStatus read_file_into(Editor& editor, testsupport::TempDir& dir, const std::string& bytes) {
+ReadStatus read_file_into(Editor& editor, const testsupport::TempDir& dir, const std::string& bytes) {
     testsupport::write_file(dir.file("in.cfg"), bytes);
     return read_config(editor, dir.file("in.cfg"), {}, {});
 }

@@ -108,7 +108,6 @@ TEST_F(Pages, EachPage2ControlSetsItsArchiver) {
     for (const ArchiverInfo& archiver : kArchivers) {
         SCOPED_TRACE(std::string(archiver.option_button));
         const std::string option(archiver.option_button);
-        const std::string box(archiver.check_box);
         click("Form2", option.c_str());
         for (const ArchiverInfo& other : kArchivers) check("Form2", std::string(other.check_box).c_str(), &other == &archiver);
         const std::string written = write_config();

@@ -170,7 +170,7 @@ TEST_F(ReadConfig, NoSuchFileFound) {
 // whatever bytes it holds.
 TEST_F(ReadConfig, FileNamesReadComeBackWhole) {
     const std::string long_name = "C:\\" + std::string(40000, 'X') + ".LOG";
-    const std::string odd_name = std::string("C:\\\x01\t\x84\xFE\x7F", 9) + std::string(1, '\0') + ".LOG";
+    const std::string odd_name = std::string("C:\\\x01\t\x84\xFE\x7F") + '\0' + ".LOG";
     for (const std::string& name : {long_name, odd_name}) {
         SCOPED_TRACE(name.substr(0, 20));
         program = start_program(dialogs.provider(), [this] { ++ended; });

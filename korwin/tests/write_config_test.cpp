@@ -1,41 +1,19 @@
 // Write Config through page 2: the save box, what it offers, Cancel, and a file that cannot be
 // written.
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
 #include "korwin/tests/ui_fixture.h"
+#include "tests/support/write_faults.h"
 
 namespace korwin::testing_ui {
 namespace {
-
-// Writes to files fail as on a full disk while one of these lives.
-class FullDisk {
-public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit none = old_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 class WriteConfig : public UiTest {
 protected:
@@ -124,12 +102,23 @@ TEST_F(WriteConfig, ANameThatCannotBeWrittenIsReportedWithItsReason) {
 TEST_F(WriteConfig, AFailedWriteLeavesTheOldFileAsItWas) {
     testsupport::write_file(file("K.CFG"), "old contents\r\n");
     {
-        const FullDisk full;
+        const testsupport::FullDisk full;
         write_config("K.CFG");
     }
+    {
+        ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+        const testsupport::PermissionsHold read_only;
+        write_config("K.CFG");
+        chmod(dir.path().c_str(), 0755);
+    }
     EXPECT_EQ(testsupport::read_file(file("K.CFG")), "old contents\r\n");
-    ASSERT_EQ(dialogs.calls.size(), 2u);
-    EXPECT_TRUE(dialogs.calls.back().text.contains(QString::fromStdString(file("K.CFG"))));
+    ASSERT_EQ(dialogs.calls.size(), 4u);
+    for (const std::size_t told : {1, 3}) {
+        EXPECT_EQ(dialogs.calls[told].icon, QMessageBox::Critical);
+        EXPECT_TRUE(dialogs.calls[told].text.contains(QString::fromStdString(file("K.CFG"))))
+            << dialogs.calls[told].text.toStdString();
+    }
+    EXPECT_TRUE(dialogs.calls[3].text.contains("Permission denied")) << dialogs.calls[3].text.toStdString();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }
 

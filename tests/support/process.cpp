@@ -11,8 +11,6 @@
 #include <cstring>
 #include <map>
 
-extern char** environ;
-
 namespace testsupport {
 namespace {
 
@@ -130,6 +128,14 @@ std::string bin_path(const std::string& program) { return std::string(KORVANT_BI
 
 std::vector<std::string> with_full_disk(const std::vector<std::string>& argv) {
     std::vector<std::string> wrapped{"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$@\"", "sh"};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    return wrapped;
+}
+
+std::vector<std::string> under_memcheck(const std::vector<std::string>& argv, const std::string& log_file) {
+    std::vector<std::string> wrapped{"valgrind", "--tool=memcheck", "--leak-check=full",
+                                     "--errors-for-leak-kinds=definite,indirect",
+                                     "--error-exitcode=" + std::to_string(kMemcheckFailed), "--log-file=" + log_file};
     wrapped.insert(wrapped.end(), argv.begin(), argv.end());
     return wrapped;
 }

@@ -30,6 +30,12 @@ std::string bin_path(const std::string& program);
 // is 0 and SIGXFSZ ignored, so each write to a file reports EFBIG. Pipes are not affected.
 std::vector<std::string> with_full_disk(const std::vector<std::string>& argv);
 
+// argv run under valgrind's memcheck: a memory error or a block lost for good (definitely or
+// indirectly) makes the exit code kMemcheckFailed. The report goes to `log_file` (%p in it
+// stands for the process id).
+inline constexpr int kMemcheckFailed = 42;
+std::vector<std::string> under_memcheck(const std::vector<std::string>& argv, const std::string& log_file);
+
 // argv wrapped so that directory and file permissions hold for the program even when the tests run
 // as root (root's capability to override them is dropped); unchanged for any other user.
 std::vector<std::string> without_root_override(const std::vector<std::string>& argv);

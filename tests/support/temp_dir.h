@@ -1,6 +1,7 @@
 #pragma once
 // A private directory for one test, removed with everything in it afterwards.
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -22,5 +23,7 @@ private:
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);
+// The names in a directory, sorted (empty when it cannot be read).
+std::vector<std::string> names_in(const std::string& dir);
 
 }  // namespace testsupport

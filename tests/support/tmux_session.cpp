@@ -34,7 +34,7 @@ int exit_code_on(const std::string& text, int run) {
 }  // namespace
 
 TmuxSession::TmuxSession(const TmuxOptions& options)
-    : socket_("korvant-" + std::to_string(getpid()) + "-" + std::to_string(g_sessions++)) {
+    : socket_("korvant-" + std::to_string(getpid()) + "-" + std::to_string(g_sessions++)), wait_ms_(options.wait_ms) {
     std::vector<std::string> args = {"-L", socket_, "-f", "/dev/null", "start-server", ";",
                                      "set-option", "-g", "default-terminal", options.term, ";",
                                      "set-option", "-g", "status", "off", ";",
@@ -89,7 +89,7 @@ std::string TmuxSession::screen(bool with_escapes) const {
 }
 
 bool TmuxSession::wait_for_text(const std::string& needle, int timeout_ms) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms(timeout_ms));
     do {
         if (screen().find(needle) != std::string::npos) return true;
         pause_briefly();
@@ -98,7 +98,7 @@ bool TmuxSession::wait_for_text(const std::string& needle, int timeout_ms) const
 }
 
 int TmuxSession::wait_exit(int timeout_ms) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms(timeout_ms));
     do {
         const int code = exit_code_on(screen(), runs_);
         if (code >= 0) return code;

@@ -13,10 +13,13 @@ struct TmuxOptions {
     std::vector<std::string> env;          // "NAME=value" for the shell and what it runs
     std::string term = "tmux-256color";    // TERM inside the pane
     bool extended_keys = false;            // let modified keys (Ctrl+Enter, ...) through as CSI u / modifyOtherKeys
+    int wait_ms = 10000;                   // how long the waits below wait when not told
 };
 
 class TmuxSession {
 public:
+    static constexpr int kDefaultWait = -1;  // the options' wait_ms
+
     explicit TmuxSession(const TmuxOptions& options = {});
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
@@ -36,9 +39,9 @@ public:
 
     // The visible screen, one line per row (with_escapes: colours and attributes as SGR sequences).
     std::string screen(bool with_escapes = false) const;
-    bool wait_for_text(const std::string& needle, int timeout_ms = 10000) const;
+    bool wait_for_text(const std::string& needle, int timeout_ms = kDefaultWait) const;
     // Waits for the exit code of the last run(); -1 when it does not show in time.
-    int wait_exit(int timeout_ms = 10000) const;
+    int wait_exit(int timeout_ms = kDefaultWait) const;
     // The cursor's (row, column) in the pane.
     std::pair<int, int> cursor() const;
     // Gives the pane another size, as a user resizing the terminal would.
@@ -48,7 +51,9 @@ public:
 
 private:
     std::string tmux(const std::vector<std::string>& args) const;
+    int wait_ms(int timeout_ms) const { return timeout_ms == kDefaultWait ? wait_ms_ : timeout_ms; }
     std::string socket_;
+    int wait_ms_;
     bool started_ = false;
     int runs_ = 0;
 };

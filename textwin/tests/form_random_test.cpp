@@ -69,7 +69,7 @@ uint16_t random_key(std::mt19937& rng) {
     return static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 0xFFFE)(rng));
 }
 
-std::mt19937* g_rng = nullptr;
+std::mt19937 g_rng;  // the key hook has no context of its own
 int g_keys_left = 0;
 int g_checks = 0;
 
@@ -82,7 +82,7 @@ void check_cursor(const FormRecord& form) {
 uint16_t random_keys(uint16_t* end_flag) {
     check_cursor(*win_active->form);
     if (g_keys_left-- <= 0) return KC_ESC;
-    const uint16_t key = random_key(*g_rng);
+    const uint16_t key = random_key(g_rng);
     *end_flag = key == KC_F10;
     return key;
 }
@@ -90,8 +90,8 @@ uint16_t random_keys(uint16_t* end_flag) {
 using FormRandom = FormTest;
 
 TEST_F(FormRandom, RandomKeysKeepEveryInvariant) {
-    std::mt19937 rng(5);
-    g_rng = &rng;
+    std::mt19937& rng = g_rng;
+    rng.seed(5);
     g_checks = 0;
     const Screen empty = screen();
     const long window_blocks = kit_live_blocks();

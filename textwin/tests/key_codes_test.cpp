@@ -31,7 +31,7 @@ TEST(KeyCodes, TheTableHasOneNamePerCode) {
     EXPECT_STREQ(key_name(0x0F00), "Shift+Tab");
     EXPECT_EQ(key_name(0x1E61), nullptr);
     std::set<std::string> names;
-#define COLLECT(name, code, text) EXPECT_TRUE(names.insert(key_name(code)).second) << text;
+#define COLLECT(name, code, text) EXPECT_TRUE(names.insert(key_name(code)).second) << (text);
     TEXTWIN_KEY_CODES(COLLECT)
 #undef COLLECT
 }

@@ -220,7 +220,7 @@ TEST_F(RealTerminal, WithoutUtf8TheLineDrawingSetAndAsciiStandIn) {
     EXPECT_NE(one.find("lqqqqqqqqqqqqqFirst windowqqqqqqqqqqqqqqk"), std::string::npos) << one;
     EXPECT_NE(one.find("xPlain, yellow on red, plain.           x"), std::string::npos) << one;
     EXPECT_NE(one.find("x  ~ = B "), std::string::npos) << "■ from the set, ≡ and ß in ASCII\n" << one;
-    EXPECT_NE(tmux->screen(true).find("\x0e"), std::string::npos) << "the line-drawing set is used";
+    EXPECT_NE(tmux->screen(true).find('\x0e'), std::string::npos) << "the line-drawing set is used";
     EXPECT_EQ(one.find("╔"), std::string::npos);
     for (const char* stage : {"stage 2", "stage 3", "stage 4"}) step(stage);
     tmux->send_keys({"Space"});

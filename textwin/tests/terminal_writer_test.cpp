@@ -33,7 +33,7 @@ TerminalSequences ansi() {
     s.underline = "\x1b[4m";
     s.line_drawing_on = "\x1b(0";
     s.line_drawing_off = "\x1b(B";
-    for (char c : std::string("lkmjtuvwnqxa~")) s.line_drawing[static_cast<std::size_t>(c)] = c;
+    for (const unsigned char c : std::string("lkmjtuvwnqxa~")) s.line_drawing[c] = static_cast<char>(c);
     s.blank_screen = "\x1b[H\x1b[2J";
     s.cursor_hide = "\x1b[?25l";
     s.cursor_show = "\x1b[?25h";
@@ -73,8 +73,9 @@ protected:
     Writer() : segment(kSegmentBytes) { cells_blank(segment.data()); }
 
     void put(int row, int col, uint8_t attr, uint8_t ch) {
-        segment[static_cast<std::size_t>(2 * (row * 80 + col))] = ch;
-        segment[static_cast<std::size_t>(2 * (row * 80 + col) + 1)] = attr;
+        const auto at = static_cast<std::size_t>(row * 80 + col) * 2;
+        segment[at] = ch;
+        segment[at + 1] = attr;
     }
     // The bytes of one update; the cursor goes to (row, col).
     std::string update(int row, int col, CursorLook look = CursorLook::underline, int bells = 0) {

@@ -22,7 +22,7 @@ const std::string& plain_archive() {
 }
 
 std::string put_archive(const testsupport::TempDir& dir, const std::string& name) {
-    const std::string path = dir.file(name);
+    std::string path = dir.file(name);
     testsupport::write_file(path, plain_archive());
     return path;
 }

@@ -35,7 +35,7 @@ const std::string other_comment = "OTHER COMMENT";
 
 class Ztag : public ::testing::Test {
 protected:
-    ProcessResult run(const std::vector<std::string>& args, std::vector<std::string> env = {}) const {
+    ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
         std::vector<std::string> argv = {testsupport::bin_path("ztag")};
         argv.insert(argv.end(), args.begin(), args.end());
         return testsupport::run_process(argv, {.cwd = dir.path(), .env = env, .unset = {"ZTAG_ARCHIVER"}, .timeout_ms = 20000});
@@ -51,7 +51,7 @@ protected:
 
     // A shell script as the archiver; it gets the same arguments and standard input as zip.
     std::string fake_archiver(const std::string& body) const {
-        const std::string path = tools.file("archiver");
+        std::string path = tools.file("archiver");
         write_file(path, "#!/bin/sh\n" + body + "\n");
         chmod(path.c_str(), 0755);
         return path;
@@ -137,6 +137,7 @@ TEST_F(Ztag, EmptyCommentFileIsFoundEverywhere) {
 
 struct Shape {
     const char* name;
+    // cppcheck-suppress unusedStructMember ; read through GetParam()
     std::string file;
 };
 

@@ -1,9 +1,14 @@
 // The test harness is itself code that can be wrong; these keep it honest.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/write_faults.h"
 
 namespace testsupport {
 namespace {
@@ -50,6 +55,30 @@ TEST(Process, FullDiskAndReadOnlyDirectoryWrappersMakeWritesFail) {
     const auto ro = run_process(without_root_override({"touch", "g"}), {.cwd = dir.path()});
     EXPECT_NE(ro.exit_code, 0);
     EXPECT_FALSE(file_exists(dir.file("g")));
+}
+
+// The same faults inside this process, and gone with the objects that made them.
+TEST(WriteFaults, FullDiskAndPermissionsHoldMakeWritesFailForTheirLifeOnly) {
+    TempDir dir;
+    const auto writes = [](const std::string& path) {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string(10, 'x');
+        out.flush();
+        return out.good() && read_file(path).size() == 10;
+    };
+    {
+        const FullDisk almost_full(4);
+        EXPECT_FALSE(writes(dir.file("a")));
+    }
+    EXPECT_TRUE(writes(dir.file("a")));
+
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    {
+        const PermissionsHold read_only;
+        EXPECT_FALSE(writes(dir.file("b")));
+    }
+    // Only root may still write there now; anyone else is held by the bits as before.
+    EXPECT_EQ(writes(dir.file("b")), geteuid() == 0);
 }
 
 TEST(TmuxSession, RunsACommandShowsItsOutputAndExitCode) {
