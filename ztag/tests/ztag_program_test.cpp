@@ -318,6 +318,22 @@ TEST_F(Ztag, AnIgnoredSignalStaysIgnoredInTheArchiver) {
     EXPECT_NE(mask & (1ul << (SIGHUP - 1)), 0u) << line;
 }
 
+// With standard input closed the comment file opens as descriptor 0; the archiver must still
+// get the comment, not an input closed under it.
+TEST_F(Ztag, ArchiverGetsTheCommentWhenOurStandardInputIsClosed) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "a.zip");
+    const auto without_input = [](const std::vector<std::string>& argv) {
+        std::vector<std::string> wrapped = {"sh", "-c", "exec 0<&-; exec \"$0\" \"$@\""};
+        wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+        return wrapped;
+    };
+    const auto r = run({"c.txt"}, {}, without_input);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "\n  a.zip --> Added c.txt");
+    EXPECT_EQ(zip_comment(dir.file("a.zip")), "comment text");
+}
+
 TEST_F(Ztag, ArchiverFailuresAreReportedAndThePassGoesOn) {
     write_file(dir.file("c.txt"), "comment text\n");
     for (const std::string name : {"exits.zip", "killed.zip", "good.zip"}) put_archive(dir, name);
