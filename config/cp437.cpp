@@ -1,7 +1,10 @@
 #include "config/cp437.h"
 
+#include <langinfo.h>
+
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace config {
@@ -93,6 +96,10 @@ bool utf8_to_cp437(std::string_view utf8, std::string& out) {
         i += n;
     }
     return true;
+}
+
+bool locale_is_utf8() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 }  // namespace config

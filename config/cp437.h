@@ -16,4 +16,8 @@ std::string cp437_to_utf8(std::string_view bytes);
 // valid UTF-8 or holds a character that code page 437 lacks.
 bool utf8_to_cp437(std::string_view utf8, std::string& out);
 
+// Whether the character set of the current locale (LC_CTYPE, as the program set it up) is
+// UTF-8, so that code page 437 text is shown decoded.
+bool locale_is_utf8();
+
 }  // namespace config

@@ -1,11 +1,10 @@
 // korsetup: creates KORVANT.CFG in the current directory, after the screens on the terminal.
-#include <langinfo.h>
 
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "config/cp437.h"
 #include "korsetup/flow.h"
 #include "korsetup/screens.h"
 #include "textwin/ncurses_device.h"
@@ -34,6 +33,6 @@ void clear_terminal(void*) { textwin::ncurses_close_and_clear(); }
 int main() {
     std::setlocale(LC_ALL, "");
     korsetup::FlowOptions options;
-    options.utf8_terminal = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    options.utf8_terminal = config::locale_is_utf8();
     return korsetup::run_korsetup(korsetup::Screens{run_on_terminal, clear_terminal, nullptr}, options);
 }

@@ -1,7 +1,6 @@
 // Taking and giving back the terminal, the device operations and the keyboard.
 #include "textwin/ncurses_device.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,8 +8,8 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 
+#include "config/cp437.h"
 #include "textwin/cell_buffer.h"
 #include "textwin/ncurses_state.h"
 #include "textwin/terminal_info.h"
@@ -201,7 +200,7 @@ bool ncurses_open(Device& device, std::string& error) {
         return false;
     }
     std::setlocale(LC_CTYPE, "");
-    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool utf8 = config::locale_is_utf8();
     TerminalModes modes;
     if (!check_terminal(utf8, error, modes)) return false;
 

@@ -19,7 +19,7 @@ std::string archiver_program(const char* from_environment) {
 namespace {
 
 std::string program_path(const std::string& program) {
-    if (program.empty() || program.find('/') != std::string::npos) return program;
+    if (program.find('/') != std::string::npos) return program;
     const char* search = std::getenv("PATH");
     // execvp's own search list when PATH is not set.
     std::string_view dirs = search != nullptr ? search : "/bin:/usr/bin";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/cp437.h"
 #include "ztag/archiver.h"
 #include "ztag/pass.h"
 #include "ztag/usage.h"
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (ztag::asks_for_usage(args)) {
-        const std::string text = ztag::usage_text(ztag::locale_is_utf8());
+        const std::string text = ztag::usage_text(config::locale_is_utf8());
         std::fwrite(text.data(), 1, text.size(), stdout);
         return ztag::exit_done;
     }

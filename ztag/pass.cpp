@@ -111,7 +111,7 @@ ExitCode run_pass(const PassSettings& settings, std::FILE* out) {
         std::fflush(out);
         const ArchiverResult run = run_archiver(archiver, name, comment_file.fd);
         if (!archiver_succeeded(run)) {
-            std::fprintf(out, "\n  Problems running %s on %s%s", settings.archiver.c_str(), archive,
+            std::fprintf(out, "\n  Problems running %s on %s%s", archiver.program.c_str(), archive,
                          archiver_problem(run).c_str());
             result = exit_archiver_failed;
         }

@@ -17,8 +17,8 @@ struct PassSettings {
 };
 
 // Lists each archive and comments those that do not already end with the comment.
-// Writes its lines to `out`, which is flushed before every archiver run, as the archiver
-// writes to our standard output too.
+// Writes its lines to `out`, flushed before every archiver run so that the archiver's error
+// messages, on our standard error, follow the line of their archive.
 ExitCode run_pass(const PassSettings& settings, std::FILE* out);
 
 }  // namespace ztag

@@ -1,9 +1,5 @@
 #include "ztag/usage.h"
 
-#include <langinfo.h>
-
-#include <cstring>
-
 #include "config/cp437.h"
 
 namespace ztag {
@@ -23,10 +19,6 @@ std::string usage_text(bool utf8_terminal) {
         "\n           ZTAG d:wc30comment.bbs"
         "\n\n";
     return utf8_terminal ? config::cp437_to_utf8(text) : text;
-}
-
-bool locale_is_utf8() {
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 }  // namespace ztag

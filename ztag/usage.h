@@ -11,7 +11,4 @@ bool asks_for_usage(const std::vector<std::string>& args);
 // Code page 437 bytes; on a UTF-8 terminal decoded so that 0xE1 shows as "ß".
 std::string usage_text(bool utf8_terminal);
 
-// Whether the locale's character set (LC_CTYPE, as set up by the program) is UTF-8.
-bool locale_is_utf8();
-
 }  // namespace ztag

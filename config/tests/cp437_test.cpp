@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 TEST(Cp437, GlyphsOfTheCharactersTheScreensUse) {
@@ -35,6 +38,15 @@ TEST(Cp437, TextWithoutACodePage437FormIsRefused) {
     EXPECT_FALSE(config::utf8_to_cp437("\xFF", out));        // not UTF-8 at all
     EXPECT_TRUE(config::utf8_to_cp437("C:\\ÄRGER.CFG", out));
     EXPECT_EQ(out, "C:\\\x8ERGER.CFG");
+}
+
+TEST(Cp437, LocaleIsUtf8FollowsTheCharacterSetOfLcCtype) {
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+    EXPECT_FALSE(config::locale_is_utf8());
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    EXPECT_TRUE(config::locale_is_utf8());
+    std::setlocale(LC_CTYPE, before.c_str());
 }
 
 }  // namespace

@@ -36,12 +36,9 @@ int exit_code_on(const std::string& text, int run) {
 TmuxSession::TmuxSession(const TmuxOptions& options)
     : socket_("korvant-" + std::to_string(getpid()) + "-" + std::to_string(g_sessions++)), wait_ms_(options.wait_ms) {
     std::vector<std::string> args = {"-L", socket_, "-f", "/dev/null", "start-server", ";",
-                                     "set-option", "-g", "default-terminal", options.term, ";",
+                                     "set-option", "-g", "default-terminal", "tmux-256color", ";",
                                      "set-option", "-g", "status", "off", ";",
                                      "set-option", "-g", "escape-time", "0", ";"};
-    if (options.extended_keys) {
-        args.insert(args.end(), {"set-option", "-g", "extended-keys", "always", ";"});
-    }
     args.insert(args.end(), {"new-session", "-d", "-s", "t", "-x", std::to_string(options.cols), "-y",
                              std::to_string(options.rows)});
     for (const auto& e : options.env) args.insert(args.end(), {"-e", e});

@@ -11,8 +11,6 @@ struct TmuxOptions {
     int rows = 25;
     std::string cwd;                       // the shell's directory
     std::vector<std::string> env;          // "NAME=value" for the shell and what it runs
-    std::string term = "tmux-256color";    // TERM inside the pane
-    bool extended_keys = false;            // let modified keys (Ctrl+Enter, ...) through as CSI u / modifyOtherKeys
     int wait_ms = 10000;                   // how long the waits below wait when not told
 };
 

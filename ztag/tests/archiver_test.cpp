@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "tests/support/temp_dir.h"
 
@@ -25,19 +27,23 @@ TEST(ArchiverArguments, ProgramFromTheEnvironment) {
     EXPECT_EQ(ztag::archiver_program("/opt/bin/myzip"), "/opt/bin/myzip");
 }
 
-// $PATH for the length of one test.
+// $PATH for the length of one test; nullopt leaves it unset.
 class SearchPath {
 public:
-    explicit SearchPath(const std::string& value) {
+    explicit SearchPath(const std::optional<std::string>& value) {
         if (const char* old = std::getenv("PATH")) saved_ = old;
-        setenv("PATH", value.c_str(), 1);
+        if (value) setenv("PATH", value->c_str(), 1);
+        else unsetenv("PATH");
     }
-    ~SearchPath() { setenv("PATH", saved_.c_str(), 1); }
+    ~SearchPath() {
+        if (saved_) setenv("PATH", saved_->c_str(), 1);
+        else unsetenv("PATH");
+    }
     SearchPath(const SearchPath&) = delete;
     SearchPath& operator=(const SearchPath&) = delete;
 
 private:
-    std::string saved_;
+    std::optional<std::string> saved_;
 };
 
 void put_program(const std::string& path, mode_t mode) {
@@ -45,22 +51,40 @@ void put_program(const std::string& path, mode_t mode) {
     chmod(path.c_str(), mode);
 }
 
-// The same choice as execvp: the first executable regular file along the path.
-TEST(PrepareArchiver, FindsTheProgramAlongThePathOnce) {
-    TempDir not_executable, directory, found, later;
+// The same choice as execvp: the first executable regular file along the path, an empty entry
+// standing for the current directory and "/bin:/usr/bin" for a path that is not set.
+TEST(PrepareArchiver, FindsTheProgramAlongThePathAsExecvpDoes) {
+    TempDir not_executable, directory, found, later, current;
     put_program(not_executable.file("zipper"), 0644);
     std::filesystem::create_directory(directory.file("zipper"));
     put_program(found.file("zipper"), 0755);
     put_program(later.file("zipper"), 0755);
-    const SearchPath path(not_executable.path() + ":" + directory.path() + ":" + found.path() + ":" + later.path());
+    put_program(current.file("zipper"), 0755);
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(current.path());
 
-    const ztag::Archiver archiver = ztag::prepare_archiver("zipper");
-    EXPECT_EQ(archiver.program, "zipper");
-    EXPECT_EQ(archiver.path, found.file("zipper"));
-    // Not found: the name stays, and starting it tells why.
-    EXPECT_EQ(ztag::prepare_archiver("nowhere").path, "nowhere");
-    // With a "/" it is a path already.
-    EXPECT_EQ(ztag::prepare_archiver(not_executable.file("zipper")).path, not_executable.file("zipper"));
+    const std::string skipped = not_executable.path() + ":" + directory.path();
+    const struct {
+        const char* what;
+        std::optional<std::string> path;
+        std::string program;
+        std::string expected;
+    } cases[] = {
+        {"first executable regular file", skipped + ":" + found.path() + ":" + later.path(), "zipper", found.file("zipper")},
+        // Not found: the name stays, and starting it tells why.
+        {"not found", skipped + ":" + found.path(), "nowhere", "nowhere"},
+        {"a path already", skipped + ":" + found.path(), not_executable.file("zipper"), not_executable.file("zipper")},
+        {"empty entry inside", skipped + "::" + later.path(), "zipper", "./zipper"},
+        {"empty entry at the end", skipped + ":", "zipper", "./zipper"},
+        {"path not set", std::nullopt, "sh", "/bin/sh"},
+    };
+    for (const auto& c : cases) {
+        const SearchPath path(c.path);
+        const ztag::Archiver archiver = ztag::prepare_archiver(c.program);
+        EXPECT_EQ(archiver.program, c.program) << c.what;
+        EXPECT_EQ(archiver.path, c.expected) << c.what;
+    }
+    std::filesystem::current_path(cwd);
 }
 
 // An ignored signal stays ignored in the archiver, as exec leaves it; all others go to default.

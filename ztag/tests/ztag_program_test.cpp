@@ -35,9 +35,14 @@ const std::string other_comment = "OTHER COMMENT";
 
 class Ztag : public ::testing::Test {
 protected:
-    ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
+    using Wrapper = std::vector<std::string> (*)(const std::vector<std::string>&);
+
+    // `wrap`, when given, turns ztag's argv into the one to run (testsupport::without_root_override).
+    ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                      Wrapper wrap = nullptr) const {
         std::vector<std::string> argv = {testsupport::bin_path("ztag")};
         argv.insert(argv.end(), args.begin(), args.end());
+        if (wrap != nullptr) argv = wrap(argv);
         return testsupport::run_process(argv, {.cwd = dir.path(), .env = env, .unset = {"ZTAG_ARCHIVER"}, .timeout_ms = 20000});
     }
 
@@ -223,9 +228,7 @@ TEST_F(Ztag, HostileNamesAreCommentedAndRunNothing) {
     }
     std::set<std::string> expected(archives.begin(), archives.end());
     expected.insert({"c.txt", "not-an-archive.zipx", "not-an-archive.zip.txt"});
-    std::set<std::string> present;
-    for (const auto& [name, bytes] : snapshot()) present.insert(name);
-    EXPECT_EQ(present, expected);
+    EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>(expected.begin(), expected.end()));
     EXPECT_EQ(zip_comment(dir.file("not-an-archive.zipx")), "");
     EXPECT_EQ(zip_comment(dir.file("not-an-archive.zip.txt")), "");
 }
@@ -248,40 +251,38 @@ TEST_F(Ztag, OnlyRegularFilesAreArchives) {
     EXPECT_EQ(zip_comment(dir.file("real.zip")), "comment text");
 }
 
-// Permissions bind root only through a user without privileges: nobody then runs ztag.
-class ZtagWithoutRoot : public Ztag {
-protected:
-    void SetUp() override {
-        if (geteuid() == 0 && access(setpriv, X_OK) != 0) GTEST_SKIP() << "needs setpriv to drop root";
-    }
-
-    ProcessResult run_without_root(const std::string& comment_file) const {
-        std::vector<std::string> argv = {testsupport::bin_path("ztag"), comment_file};
-        if (geteuid() == 0) argv.insert(argv.begin(), {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
-        return testsupport::run_process(argv, {.cwd = dir.path(), .unset = {"ZTAG_ARCHIVER"}});
-    }
-
-    static constexpr const char* setpriv = "/usr/bin/setpriv";
-};
-
-TEST_F(ZtagWithoutRoot, ArchiveThatCannotBeOpenedStopsThePass) {
+// The pass stops at the archive it cannot read: those listed before it are commented, the
+// others left as they are (the directory's order decides which).
+TEST_F(Ztag, ArchiveThatCannotBeOpenedStopsThePass) {
     write_file(dir.file("c.txt"), "comment text\n");
-    put_archive(dir, "locked.zip");
-    chmod(dir.file("locked.zip").c_str(), 0);
-    chmod(dir.path().c_str(), 0755);
+    const std::vector<std::string> readable = {"one.zip", "two.zip", "three.zip", "four.zip"};
+    for (const auto& name : readable) put_archive(dir, name);
+    put_archive(dir, "closed.zip");
+    chmod(dir.file("closed.zip").c_str(), 0);
     const auto before = snapshot();
-    const auto r = run_without_root("c.txt");
+    const auto r = run({"c.txt"}, {}, testsupport::without_root_override);
     EXPECT_EQ(r.exit_code, 1) << r.err;
-    EXPECT_EQ(r.out, "\nProblems opening locked.zip\n");
-    EXPECT_EQ(snapshot(), before);
+    const std::string error = "\nProblems opening closed.zip\n";
+    ASSERT_TRUE(r.out.ends_with(error)) << r.out;
+    std::string listed_before;
+    for (const auto& name : readable) {
+        if (added(r.out, name, "c.txt")) {
+            listed_before += "\n  " + name + " --> Added c.txt";
+            EXPECT_EQ(zip_comment(dir.file(name)), "comment text") << name;
+        } else {
+            EXPECT_EQ(read_file(dir.file(name)), before.at(name)) << name;
+        }
+    }
+    EXPECT_EQ(r.out.size(), listed_before.size() + error.size()) << r.out;
+    EXPECT_EQ(read_file(dir.file("closed.zip")), before.at("closed.zip"));
 }
 
-TEST_F(ZtagWithoutRoot, DirectoryThatCannotBeListedIsReported) {
+TEST_F(Ztag, DirectoryThatCannotBeListedIsReported) {
     write_file(dir.file("c.txt"), "comment text\n");
     put_archive(dir, "a.zip");
     const auto before = snapshot();
     chmod(dir.path().c_str(), 0111);
-    const auto r = run_without_root("c.txt");
+    const auto r = run({"c.txt"}, {}, testsupport::without_root_override);
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_EQ(r.out, "\nProblems opening .\n");
@@ -315,6 +316,22 @@ TEST_F(Ztag, AnIgnoredSignalStaysIgnoredInTheArchiver) {
     ASSERT_GT(line.size(), 2u) << line;
     const unsigned long mask = std::stoul(line.substr(line.find(':') + 1), nullptr, 16);
     EXPECT_NE(mask & (1ul << (SIGHUP - 1)), 0u) << line;
+}
+
+// With standard input closed the comment file opens as descriptor 0; the archiver must still
+// get the comment, not an input closed under it.
+TEST_F(Ztag, ArchiverGetsTheCommentWhenOurStandardInputIsClosed) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "a.zip");
+    const auto without_input = [](const std::vector<std::string>& argv) {
+        std::vector<std::string> wrapped = {"sh", "-c", "exec 0<&-; exec \"$0\" \"$@\""};
+        wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+        return wrapped;
+    };
+    const auto r = run({"c.txt"}, {}, without_input);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "\n  a.zip --> Added c.txt");
+    EXPECT_EQ(zip_comment(dir.file("a.zip")), "comment text");
 }
 
 TEST_F(Ztag, ArchiverFailuresAreReportedAndThePassGoesOn) {
