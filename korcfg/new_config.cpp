@@ -7,6 +7,7 @@
 #include "config/dos_layout.h"
 #include "config/new_file.h"
 #include "config/setup_settings.h"
+#include "config/vocabulary.h"
 #include "textwin/ascii.h"
 #include "textwin/masks.h"
 
@@ -105,7 +106,11 @@ std::string new_config_help() {
         line.append(describe(m)).append(" (\"").append(m.buffer.data()).append("\")\n");
         help += line;
     }
-    help += "The scanner digit: 1 TBSCAN, 2 VIRUSCAN, 3 F-PROT; any other means TBSCAN.\n";
+    help += "The scanner digit:";
+    for (const char digit : {'1', '2', '3'}) {
+        help.append(digit == '1' ? " " : ", ").append(1, digit).append(" ").append(config::dos_scanner_name(digit));
+    }
+    help.append("; any other means ").append(config::dos_scanner_name(' ')).append(".\n");
     return help;
 }
 
