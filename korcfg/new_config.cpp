@@ -79,10 +79,7 @@ bool write_new_config(const std::string& path, const std::vector<std::string>& a
     config::SetupSettings settings;
     if (!apply_assignments(settings, assignments, error)) return false;
     config::NewFile file;
-    config::NewFileStatus status = config::new_file_open(file, path);
-    if (status == config::NewFileStatus::ok) status = config::new_file_write(file, config::render_dos_layout(settings).file);
-    if (status == config::NewFileStatus::ok) status = config::new_file_commit(file);
-    switch (status) {
+    switch (config::new_file_save(file, path, config::render_dos_layout(settings).file, config::new_file_commit)) {
     case config::NewFileStatus::ok:
         return true;
     case config::NewFileStatus::exists:
