@@ -129,7 +129,7 @@ TEST_P(KorsetupTerminal, F10AtOnceEchoesOnAClearedScreen) {
     launch();
     tmux->send_keys({"F10"});
     ASSERT_EQ(tmux->wait_exit(), 0) << tmux->screen();
-    EXPECT_EQ(file(), testsupport::read_file(std::string(CONFIG_GOLDEN_DIR) + "/dos_defaults.cfg"));
+    EXPECT_EQ(file(), testsupport::read_file(std::string(KORVANT_SOURCE_DIR) + "/config/tests/golden/dos_defaults.cfg"));
 
     // The blank first line of the echo has scrolled away under the exit marker and the prompt.
     std::vector<std::string> expected = echo_of(file());
