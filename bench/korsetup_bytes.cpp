@@ -92,10 +92,11 @@ std::vector<std::string> dialog_form() {
     const auto members = config::setup_members(settings);
     auto member = members.begin();
     for (const korsetup::FormItem& item : korsetup::settings_form_items()) {
-        const std::string text = item.text;
         if (item.is_field()) {
-            add("", item.row + 1, item.col, (member++)->buffer.data(), item.col + 1, static_cast<int>(text.size()));
+            add("", item.row + 1, item.col, member->buffer.data(), item.col + 1, member->width);
+            ++member;
         } else {
+            const std::string text = item.text;
             add(text, item.row + 1, item.col + 1, "", item.col + static_cast<int>(text.size()) + 1, 0);
         }
     }

@@ -5,6 +5,14 @@
 namespace config {
 namespace {
 
+// Box-drawing characters, code page 437.
+constexpr char kBoxTopLeft = '\xDA';
+constexpr char kBoxHorizontal = '\xC4';
+constexpr char kBoxTopRight = '\xBF';
+constexpr char kBoxVertical = '\xB3';
+constexpr char kBoxBottomLeft = '\xC0';
+constexpr char kBoxBottomRight = '\xD9';
+
 // Row texts stand exactly as the converter's authors wrote them, "will converted" included.
 constexpr std::array<Frame, kFrameCount> kFrames = {{
     {3, 65, 3, {{{65, "", 0},

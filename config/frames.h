@@ -9,14 +9,6 @@ namespace config {
 
 enum class Layout { dos, windows };
 
-// Box-drawing characters, code page 437.
-inline constexpr char kBoxTopLeft = '\xDA';
-inline constexpr char kBoxHorizontal = '\xC4';
-inline constexpr char kBoxTopRight = '\xBF';
-inline constexpr char kBoxVertical = '\xB3';
-inline constexpr char kBoxBottomLeft = '\xC0';
-inline constexpr char kBoxBottomRight = '\xD9';
-
 // One text row: `lead` blanks, the text, `trail` blanks, together the frame's inner width.
 // A double quote in the text stands for the layout's quote character (frame_quote).
 struct FrameRow {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace config {
 namespace {
@@ -101,6 +102,14 @@ NewFileStatus new_file_replace(NewFile& file) {
     if (rename(file.temp_path.c_str(), file.path.c_str()) != 0) return fail(file, NewFileStatus::write_failed, errno);
     file.temp_path.clear();
     return NewFileStatus::ok;
+}
+
+NewFileStatus new_file_save(NewFile& file, std::string path, std::string_view bytes,
+                            NewFileStatus (*commit_or_replace)(NewFile&)) {
+    NewFileStatus status = new_file_open(file, std::move(path));
+    if (status == NewFileStatus::ok) status = new_file_write(file, bytes);
+    if (status == NewFileStatus::ok) status = commit_or_replace(file);
+    return status;
 }
 
 }  // namespace config

@@ -31,4 +31,8 @@ NewFileStatus new_file_commit(NewFile& file);
 // whose permission bits the new file takes over.
 NewFileStatus new_file_replace(NewFile& file);
 
+// The three steps in one: opens, writes `bytes`, then ends with new_file_commit or new_file_replace.
+NewFileStatus new_file_save(NewFile& file, std::string path, std::string_view bytes,
+                            NewFileStatus (*commit_or_replace)(NewFile&));
+
 }  // namespace config

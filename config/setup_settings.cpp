@@ -14,26 +14,33 @@ const std::array<std::string, kDosFormatCount>& convert_flag_names() {
     return names;
 }
 
+// The field takes as many characters as its mask has; the buffer holds them and the NUL.
+template <std::size_t MaskSize, std::size_t BufferSize>
+SetupMember member(std::string_view name, const char (&mask)[MaskSize], char (&buffer)[BufferSize]) {
+    static_assert(BufferSize >= MaskSize);
+    return {name, mask, static_cast<int>(MaskSize - 1), buffer};
+}
+
 }  // namespace
 
 std::array<SetupMember, kSetupMemberCount> setup_members(SetupSettings& s) {
     std::array<SetupMember, kSetupMemberCount> m;
     int i = 0;
-    m[i++] = {"archiver", kArchiverWidth, s.archiver};
-    for (int f = 0; f < kDosFormatCount; ++f) m[i++] = {convert_flag_names()[f], kFlagWidth, s.convert_flag[f]};
-    m[i++] = {"strip_comment", kFlagWidth, s.strip_comment};
-    m[i++] = {"add_comment", kFlagWidth, s.add_comment};
-    m[i++] = {"comment_file", kCommentFileWidth, s.comment_file};
-    m[i++] = {"expand_sfx", kFlagWidth, s.expand_sfx};
-    m[i++] = {"break_av", kFlagWidth, s.break_av};
-    m[i++] = {"extra_compress", kFlagWidth, s.extra_compress};
-    m[i++] = {"virus_scan", kFlagWidth, s.virus_scan};
-    m[i++] = {"scanner", kFlagWidth, s.scanner};
-    m[i++] = {"recurse_dirs", kFlagWidth, s.recurse_dirs};
-    m[i++] = {"list_files", kFlagWidth, s.list_files};
-    m[i++] = {"keep_log", kFlagWidth, s.keep_log};
-    m[i++] = {"log_file", kLogFileWidth, s.log_file};
-    m[i++] = {"delete_old", kFlagWidth, s.delete_old};
+    m[i++] = member("archiver", kArchiverMask, s.archiver);
+    for (int f = 0; f < kDosFormatCount; ++f) m[i++] = member(convert_flag_names()[f], kFlagMask, s.convert_flag[f]);
+    m[i++] = member("strip_comment", kFlagMask, s.strip_comment);
+    m[i++] = member("add_comment", kFlagMask, s.add_comment);
+    m[i++] = member("comment_file", kCommentFileMask, s.comment_file);
+    m[i++] = member("expand_sfx", kFlagMask, s.expand_sfx);
+    m[i++] = member("break_av", kFlagMask, s.break_av);
+    m[i++] = member("extra_compress", kFlagMask, s.extra_compress);
+    m[i++] = member("virus_scan", kFlagMask, s.virus_scan);
+    m[i++] = member("scanner", kScannerMask, s.scanner);
+    m[i++] = member("recurse_dirs", kFlagMask, s.recurse_dirs);
+    m[i++] = member("list_files", kFlagMask, s.list_files);
+    m[i++] = member("keep_log", kFlagMask, s.keep_log);
+    m[i++] = member("log_file", kLogFileMask, s.log_file);
+    m[i++] = member("delete_old", kFlagMask, s.delete_old);
     return m;
 }
 

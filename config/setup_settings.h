@@ -38,10 +38,25 @@ struct SetupSettings {
     Flag delete_old = "Y";
 };
 
-// One member of the record: its name ("convert_flag.ICE" for a convert flag), the number of
-// characters its form field takes, and its buffer (width + 1 or more bytes).
+// The masks of the form's fields, in the text-window kit's mask language: "*" any printable
+// ASCII character, "#" a digit, "U" a letter, stored in upper case. Each takes one character
+// per mask character.
+inline constexpr char kArchiverMask[] = "*******";
+inline constexpr char kCommentFileMask[] = "********************************";
+inline constexpr char kLogFileMask[] = "*******************************";
+inline constexpr char kFlagMask[] = "U";
+inline constexpr char kScannerMask[] = "#";
+static_assert(sizeof kArchiverMask - 1 == kArchiverWidth);
+static_assert(sizeof kCommentFileMask - 1 == kCommentFileWidth);
+static_assert(sizeof kLogFileMask - 1 == kLogFileWidth);
+static_assert(sizeof kFlagMask - 1 == kFlagWidth && sizeof kScannerMask - 1 == kFlagWidth);
+
+// One member of the record: its name ("convert_flag.ICE" for a convert flag), its form field's
+// mask, the number of characters the field takes (the mask's length), and its buffer (width + 1
+// or more bytes).
 struct SetupMember {
     std::string_view name;
+    const char* mask;
     int width;
     std::span<char> buffer;
 };

@@ -7,59 +7,28 @@
 #include "config/dos_layout.h"
 #include "config/new_file.h"
 #include "config/setup_settings.h"
+#include "config/vocabulary.h"
+#include "textwin/ascii.h"
+#include "textwin/masks.h"
 
 namespace korcfg {
 namespace {
 
-// What korsetup's form field for a member accepts, mirrored from the form's masks: "*" for the
-// three text fields, "#" for the scanner digit, "U" for every Y/N flag. A typed blank is taken
-// by every field.
-enum class Accepts { printable, digit, letter };
-
-struct FieldMask {
-    std::string_view member;
-    Accepts accepts;
-};
-
-constexpr FieldMask kFieldMasks[] = {
-    {"archiver", Accepts::printable},
-    {"comment_file", Accepts::printable},
-    {"log_file", Accepts::printable},
-    {"scanner", Accepts::digit},
-};
-
-Accepts accepts(std::string_view member) {
-    for (const FieldMask& mask : kFieldMasks) {
-        if (mask.member == member) return mask.accepts;
+// What the member's field takes, in words: one wording for each of the record's masks.
+std::string describe(const config::SetupMember& member) {
+    switch (member.mask[0]) {
+    case '*': return "up to " + std::to_string(member.width) + " printable ASCII characters";
+    case '#': return "a digit or a blank";
+    default: return "a letter (Y to set it) or a blank";
     }
-    return Accepts::letter;
 }
 
-std::string describe(Accepts accepts, int width) {
-    switch (accepts) {
-    case Accepts::printable: return "up to " + std::to_string(width) + " printable ASCII characters";
-    case Accepts::digit: return "a digit or a blank";
-    case Accepts::letter: return "a letter (Y to set it) or a blank";
-    }
-    return {};
-}
-
-// The character the field stores for a typed one, or none when its mask refuses it.
-std::optional<char> fitted(char c, Accepts accepts) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == ' ') return c;
-    switch (accepts) {
-    case Accepts::printable:
-        if (u >= 32 && u <= 126) return c;
-        break;
-    case Accepts::digit:
-        if (c >= '0' && c <= '9') return c;
-        break;
-    case Accepts::letter:
-        if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-        if (c >= 'A' && c <= 'Z') return c;
-        break;
-    }
+// The character the field stores for a typed one at a position of `format`, or none when the
+// mask refuses it; as in the form, a blank is taken everywhere and "U" makes letters upper case.
+std::optional<char> fitted(char c, char format) {
+    auto u = static_cast<unsigned char>(c);
+    if (format == 'U') u = textwin::ascii_upper(u);
+    if (u == ' ' || textwin::mask_char_ok(u, format) == 1) return static_cast<char>(u);
     return std::nullopt;
 }
 
@@ -67,13 +36,12 @@ std::optional<char> fitted(char c, Accepts accepts) {
 // upper case, padded with blanks to the field's width.
 bool assign(config::SetupMember& member, std::string_view value, std::string& error) {
     const auto width = static_cast<std::size_t>(member.width);
-    const Accepts kind = accepts(member.name);
     std::string stored(width, ' ');
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const std::optional<char> c = i < width ? fitted(value[i], kind) : std::nullopt;
+        const std::optional<char> c = i < width ? fitted(value[i], member.mask[i]) : std::nullopt;
         if (!c) {
             error = std::string(member.name) + "=" + std::string(value) + ": " + std::string(member.name) +
-                    " takes " + describe(kind, member.width);
+                    " takes " + describe(member);
             return false;
         }
         stored[i] = *c;
@@ -111,10 +79,7 @@ bool write_new_config(const std::string& path, const std::vector<std::string>& a
     config::SetupSettings settings;
     if (!apply_assignments(settings, assignments, error)) return false;
     config::NewFile file;
-    config::NewFileStatus status = config::new_file_open(file, path);
-    if (status == config::NewFileStatus::ok) status = config::new_file_write(file, config::render_dos_layout(settings).file);
-    if (status == config::NewFileStatus::ok) status = config::new_file_commit(file);
-    switch (status) {
+    switch (config::new_file_save(file, path, config::render_dos_layout(settings).file, config::new_file_commit)) {
     case config::NewFileStatus::ok:
         return true;
     case config::NewFileStatus::exists:
@@ -135,10 +100,14 @@ std::string new_config_help() {
     for (const config::SetupMember& m : config::setup_members(defaults)) {
         std::string line = "  " + std::string(m.name);
         line.resize(24, ' ');
-        line.append(describe(accepts(m.name), m.width)).append(" (\"").append(m.buffer.data()).append("\")\n");
+        line.append(describe(m)).append(" (\"").append(m.buffer.data()).append("\")\n");
         help += line;
     }
-    help += "The scanner digit: 1 TBSCAN, 2 VIRUSCAN, 3 F-PROT; any other means TBSCAN.\n";
+    help += "The scanner digit:";
+    for (const char digit : {'1', '2', '3'}) {
+        help.append(digit == '1' ? " " : ", ").append(1, digit).append(" ").append(config::dos_scanner_name(digit));
+    }
+    help.append("; any other means ").append(config::dos_scanner_name(' ')).append(".\n");
     return help;
 }
 

@@ -73,10 +73,8 @@ int run_korsetup(const Screens& screens, const FlowOptions& options) {
     }
 
     config::SetupSettings settings;  // the defaults
-    if (screens.run != nullptr) {
-        const int code = screens.run(settings, screens.context);
-        if (code != 0) return code;
-    }
+    const int code = screens.run(settings, screens.context);
+    if (code != 0) return code;
     if (screens.clear_screen != nullptr) screens.clear_screen(screens.context);
     return write_config(settings, path, options);
 }

@@ -8,7 +8,7 @@
 
 namespace korsetup {
 
-// Where the screens plug in. With no `run`, the defaults are written straight away.
+// Where the screens plug in.
 struct Screens {
     // Edits the settings in place; 0 to go on and write the file, else the exit code to end with.
     int (*run)(config::SetupSettings& settings, void* context) = nullptr;

@@ -29,11 +29,11 @@ void build_settings_form(config::SetupSettings& settings, uint16_t* end_key);
 bool ask_confirmation(uint16_t* answer);
 
 // One line of the settings form: a label, or (with no attribute) a field over the next member of
-// the record. Positions are inside the settings window.
+// the record, with that member's mask. Positions are inside the settings window.
 struct FormItem {
     int16_t row, col;
     uint8_t attr;
-    const char* text;  // the label's text, or the field's mask
+    const char* text;  // the label's text; none for a field
     constexpr bool is_field() const { return attr == 0; }
 };
 // In the order of printing; the fields in the order of the record.

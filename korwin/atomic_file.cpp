@@ -23,10 +23,8 @@ WriteResult write_file_atomically(const std::string& path, std::string_view byte
         return {false, "cannot write " + path + ": not a plain file"};
 
     config::NewFile file;
-    config::NewFileStatus status = config::new_file_open(file, target);
-    if (status == config::NewFileStatus::ok) status = config::new_file_write(file, bytes);
-    if (status == config::NewFileStatus::ok) status = config::new_file_replace(file);
-    if (status != config::NewFileStatus::ok) return {false, "cannot write " + path + ": " + std::strerror(file.error)};
+    if (config::new_file_save(file, target, bytes, config::new_file_replace) != config::NewFileStatus::ok)
+        return {false, "cannot write " + path + ": " + std::strerror(file.error)};
     return {};
 }
 

@@ -71,7 +71,7 @@ std::vector<std::string> converted(const std::string& file) {
 }
 
 TEST(DosLayout, DefaultsGiveTheHandBuiltGoldenFile) {
-    const std::string golden = testsupport::read_file(std::string(CONFIG_GOLDEN_DIR) + "/dos_defaults.cfg");
+    const std::string golden = testsupport::read_file(std::string(KORVANT_SOURCE_DIR) + "/config/tests/golden/dos_defaults.cfg");
     ASSERT_FALSE(golden.empty());
     const auto layout = config::render_dos_layout(SetupSettings{});
     EXPECT_EQ(layout.file, golden);

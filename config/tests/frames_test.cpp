@@ -41,7 +41,9 @@ TEST(Frames, LayoutsDifferOnlyInFrameSevensQuotesAndTrailingBlanks) {
               "; │  DO YOU WANT PKZIP \"NORMAL\" COMPRESSED FILES \"EXTRA\" COMPRESSED?   │");
     EXPECT_EQ(shown(config::frame_lines(7, Layout::windows)[1]),
               "; │  DO YOU WANT PKZIP 'NORMAL' COMPRESSED FILES 'EXTRA' COMPRESSED?   │");
-    EXPECT_EQ(shown(config::frame_lines(13, Layout::dos)[1]), shown(config::frame_lines(13, Layout::windows)[1]));
+    // Frame 13's apostrophe is its own text, not a quote that a layout replaces.
+    for (const Layout layout : {Layout::dos, Layout::windows})
+        EXPECT_NE(config::frame_lines(13, layout)[1].find("Break -AV'd PKZIP"), std::string::npos);
 }
 
 }  // namespace

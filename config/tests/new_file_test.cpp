@@ -15,20 +15,12 @@ using config::NewFile;
 using config::NewFileStatus;
 using testsupport::names_in;
 
-// The whole sequence, ended by new_file_commit or by new_file_replace.
-NewFileStatus create(const std::string& path, std::string_view bytes,
-                     NewFileStatus (*finish)(NewFile&) = config::new_file_commit) {
-    NewFile file;
-    NewFileStatus status = config::new_file_open(file, path);
-    if (status == NewFileStatus::ok) status = config::new_file_write(file, bytes);
-    if (status == NewFileStatus::ok) status = finish(file);
-    return status;
-}
-
 TEST(NewFile, CreatesTheFileWithTheUsualPermissionsAndNothingElse) {
     testsupport::TempDir dir;
     const mode_t old_mask = umask(022);
-    EXPECT_EQ(create(dir.file("KORVANT.CFG"), "\r\nabc"), NewFileStatus::ok);
+    NewFile file;
+    EXPECT_EQ(config::new_file_save(file, dir.file("KORVANT.CFG"), "\r\nabc", config::new_file_commit),
+              NewFileStatus::ok);
     umask(old_mask);
     EXPECT_EQ(testsupport::read_file(dir.file("KORVANT.CFG")), "\r\nabc");
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
@@ -75,9 +67,11 @@ TEST(NewFile, AFailedWriteLeavesNothingBehind) {
 TEST(NewFile, ReplacingTakesOverThePermissionsOfTheOldFile) {
     testsupport::TempDir dir;
     const std::string path = dir.file("KORVANT.CFG");
-    EXPECT_EQ(create(path, "first", config::new_file_replace), NewFileStatus::ok);
+    NewFile first;
+    EXPECT_EQ(config::new_file_save(first, path, "first", config::new_file_replace), NewFileStatus::ok);
     ASSERT_EQ(chmod(path.c_str(), 0604), 0);
-    EXPECT_EQ(create(path, "second", config::new_file_replace), NewFileStatus::ok);
+    NewFile second;
+    EXPECT_EQ(config::new_file_save(second, path, "second", config::new_file_replace), NewFileStatus::ok);
     EXPECT_EQ(testsupport::read_file(path), "second");
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);

@@ -15,7 +15,6 @@
 
 namespace {
 
-using testsupport::file_exists;
 using testsupport::names_in;
 using testsupport::read_file;
 using testsupport::TempDir;

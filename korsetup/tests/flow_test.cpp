@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -23,6 +24,7 @@ struct Stage {
     std::string dir;
     int result = 0;
     void (*edit)(const Stage&, config::SetupSettings&) = nullptr;
+    bool utf8_terminal = false;
     std::FILE* out = nullptr;
     bool cleared = false;
     bool printed_before_clear = false;
@@ -45,15 +47,12 @@ Outcome run(Stage& stage) {
     std::size_t length = 0;
     stage.out = open_memstream(&buffer, &length);
     const korsetup::Screens screens{run_screens, clear_screen, &stage};
-    const int code = korsetup::run_korsetup(screens, {.dir = stage.dir, .out = stage.out});
+    const int code =
+        korsetup::run_korsetup(screens, {.dir = stage.dir, .out = stage.out, .utf8_terminal = stage.utf8_terminal});
     std::fclose(stage.out);
     Outcome outcome{code, std::string(buffer, length)};
     std::free(buffer);
     return outcome;
-}
-
-std::size_t entries(const std::string& dir) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
 
 TEST(Flow, WritesWhatTheScreensLeftAndClearsBeforeTheEcho) {
@@ -75,6 +74,23 @@ TEST(Flow, WritesWhatTheScreensLeftAndClearsBeforeTheEcho) {
     EXPECT_NE(outcome.out.find("\nICE         =  convert\n"), std::string::npos);
 }
 
+// The echo's banner is the file's box: raw code page 437 bytes unless the terminal takes UTF-8,
+// while the file keeps its own bytes either way.
+TEST(Flow, TheBannerIsDecodedOnlyForAUtf8Terminal) {
+    for (const bool utf8 : {false, true}) {
+        TempDir dir;
+        Stage stage{.dir = dir.path(), .utf8_terminal = utf8};
+        const auto outcome = run(stage);
+        ASSERT_EQ(outcome.code, 0) << utf8;
+        const std::string indent = "\n         ";
+        EXPECT_TRUE(outcome.out.starts_with(indent + (utf8 ? "┌─" : "\xDA\xC4"))) << utf8;
+        EXPECT_EQ(outcome.out.find(utf8 ? "\xDA" : "┌"), std::string::npos) << utf8;
+        const std::string file = testsupport::read_file(dir.file("KORVANT.CFG"));
+        EXPECT_NE(file.find("\xDA\xC4"), std::string::npos) << utf8;
+        EXPECT_EQ(file.find("┌"), std::string::npos) << utf8;
+    }
+}
+
 TEST(Flow, ScreensThatEndTheProgramLeaveNoFileAndNoOutput) {
     TempDir dir;
     Stage stage{.dir = dir.path(), .result = 1};
@@ -82,7 +98,7 @@ TEST(Flow, ScreensThatEndTheProgramLeaveNoFileAndNoOutput) {
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_FALSE(stage.cleared);
-    EXPECT_EQ(entries(dir.path()), 0u);
+    EXPECT_TRUE(testsupport::names_in(dir.path()).empty());
 }
 
 // The user may sit in the form for a while; a file made meanwhile by someone else is kept.
@@ -95,7 +111,7 @@ TEST(Flow, AFileThatAppearsWhileTheScreensRunIsKept) {
     EXPECT_TRUE(outcome.out.ends_with(
         "\nERROR:   KORVANT.CFG already exists.  Move to another path and re-run program\n\n"));
     EXPECT_EQ(testsupport::read_file(dir.file("KORVANT.CFG")), "theirs");
-    EXPECT_EQ(entries(dir.path()), 1u);
+    EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ protected:
                                                                       .env = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"},
                                                                       .wait_ms = memcheck() ? 60000 : 10000});
         ASSERT_TRUE(tmux->started());
-        tmux->run("stty -g > " + dir.file("modes"));
-        ASSERT_EQ(tmux->wait_exit(), 0);
+        ASSERT_TRUE(tmux->save_modes());
     }
     // The command line of korsetup, under memcheck when the scenario runs that way; `wrap` puts
     // more around it (it stays outside valgrind).
@@ -111,11 +110,6 @@ protected:
         tmux->send_keys({"C-j"});
         ASSERT_TRUE(tmux->wait_for_text(kQuestion)) << tmux->screen();
     }
-    // The shell takes commands again, in the terminal modes it had before korsetup ran.
-    bool terminal_as_before() {
-        tmux->run("stty -g | cmp -s - " + dir.file("modes"));
-        return tmux->wait_exit() == 0;
-    }
     std::string file() const { return testsupport::read_file(dir.file("KORVANT.CFG")); }
     bool written() const { return testsupport::file_exists(dir.file("KORVANT.CFG")); }
     static std::string file_with_archiver(const char* archiver) {
@@ -135,14 +129,14 @@ TEST_P(KorsetupTerminal, F10AtOnceEchoesOnAClearedScreen) {
     launch();
     tmux->send_keys({"F10"});
     ASSERT_EQ(tmux->wait_exit(), 0) << tmux->screen();
-    EXPECT_EQ(file(), testsupport::read_file(std::string(CONFIG_GOLDEN_DIR) + "/dos_defaults.cfg"));
+    EXPECT_EQ(file(), testsupport::read_file(std::string(KORVANT_SOURCE_DIR) + "/config/tests/golden/dos_defaults.cfg"));
 
     // The blank first line of the echo has scrolled away under the exit marker and the prompt.
     std::vector<std::string> expected = echo_of(file());
     expected.push_back("[exit 2=0]");
     expected.push_back("$");
     EXPECT_EQ(lines_of(tmux->screen()), expected);
-    EXPECT_TRUE(terminal_as_before());
+    EXPECT_TRUE(tmux->modes_unchanged());
 }
 
 // Typed over the fresh archiver field, then no at the question: the form comes back with it;
@@ -167,7 +161,7 @@ TEST_P(KorsetupTerminal, TheQuestionGivesTheFormBackAndEnterWrites) {
     std::strcpy(expected.convert_flag[0], "N");
     EXPECT_EQ(file(), config::render_dos_layout(expected).file);
     EXPECT_NE(tmux->screen().find("Archiver    =  ARJ"), std::string::npos);
-    EXPECT_TRUE(terminal_as_before());
+    EXPECT_TRUE(tmux->modes_unchanged());
 }
 
 // A comment file name with blanks and a scanner digit, Enter through the rest to the question,
@@ -224,7 +218,7 @@ TEST_P(KorsetupTerminal, CtrlCWritesNothingAndGivesTheTerminalBack) {
     EXPECT_EQ(tmux->wait_exit(), 130) << tmux->screen();
     EXPECT_FALSE(written());
     EXPECT_EQ(tmux->screen().find(kForm), std::string::npos);
-    EXPECT_TRUE(terminal_as_before());
+    EXPECT_TRUE(tmux->modes_unchanged());
 }
 
 TEST_P(KorsetupTerminal, ATerminalSmallerThan80x25IsRefused) {
@@ -234,7 +228,7 @@ TEST_P(KorsetupTerminal, ATerminalSmallerThan80x25IsRefused) {
     EXPECT_NE(tmux->screen().find("korsetup: Terminal too small: 79x25; at least 80x25 is needed."), std::string::npos)
         << tmux->screen();
     EXPECT_FALSE(written());
-    EXPECT_TRUE(terminal_as_before());
+    EXPECT_TRUE(tmux->modes_unchanged());
 }
 
 TEST_P(KorsetupTerminal, OutputToAFileIsRefused) {

@@ -117,4 +117,16 @@ void TmuxSession::resize(int cols, int rows) {
 
 void TmuxSession::reset() { tmux({"send-keys", "-t", "t", "-R"}); }
 
+bool TmuxSession::save_modes() {
+    if (!modes_dir_) modes_dir_.emplace();
+    run("stty -g > " + modes_dir_->file("modes"));
+    return wait_exit() == 0;
+}
+
+bool TmuxSession::modes_unchanged() {
+    if (!modes_dir_) return false;
+    run("stty -g | cmp -s - " + modes_dir_->file("modes"));
+    return wait_exit() == 0;
+}
+
 }  // namespace testsupport

@@ -1,8 +1,11 @@
 #pragma once
 // A real terminal for end-to-end tests: a private tmux server with one pane of a fixed size,
 // running a shell. Tests type command lines and keys into it and read the screen back.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace testsupport {
 
@@ -47,6 +50,11 @@ public:
     // Resets the pane's terminal, which wipes what it shows (to see what a program draws again).
     void reset();
 
+    // The terminal modes (stty -g), taken from the shell in the pane: save_modes keeps them;
+    // modes_unchanged is true when the shell takes a command again and finds the same modes.
+    bool save_modes();
+    bool modes_unchanged();
+
 private:
     std::string tmux(const std::vector<std::string>& args) const;
     int wait_ms(int timeout_ms) const { return timeout_ms == kDefaultWait ? wait_ms_ : timeout_ms; }
@@ -54,6 +62,7 @@ private:
     int wait_ms_;
     bool started_ = false;
     int runs_ = 0;
+    std::optional<TempDir> modes_dir_;  // holds the saved modes
 };
 
 }  // namespace testsupport

@@ -62,11 +62,6 @@ protected:
         ASSERT_TRUE(tmux->wait_for_text(stage)) << tmux->screen();
     }
     bool shows_full_screen() { return tmux->screen().find("░") != std::string::npos; }
-    // Whether the terminal modes are those saved in the file "modes".
-    bool modes_as_saved() {
-        tmux->run("stty -g | cmp -s - " + dir.file("modes"));
-        return tmux->wait_exit() == 0;
-    }
 
     TempDir dir;
     std::unique_ptr<TmuxSession> tmux;
@@ -129,8 +124,7 @@ TEST_F(RealTerminal, TheTerminalIsGivenBackOnEveryWayOut) {
         {"SIGHUP", SIGHUP, 128 + SIGHUP},
     };
     start();
-    tmux->run("stty -g > " + dir.file("modes"));
-    ASSERT_EQ(tmux->wait_exit(), 0);
+    ASSERT_TRUE(tmux->save_modes());
     for (const Case& c : cases) {
         // Through sh -c: an interactive shell drops the rest of a command line whose program died
         // of SIGINT, and with it the exit code this test reads.
@@ -144,14 +138,13 @@ TEST_F(RealTerminal, TheTerminalIsGivenBackOnEveryWayOut) {
             kill(driver_pid(), c.signal);
         EXPECT_EQ(tmux->wait_exit(), c.exit_code) << c.name;
         EXPECT_FALSE(shows_full_screen()) << c.name << "\n" << tmux->screen();
-        EXPECT_TRUE(modes_as_saved()) << c.name;
+        EXPECT_TRUE(tmux->modes_unchanged()) << c.name;
     }
 }
 
 TEST_F(RealTerminal, StoppedItGivesTheTerminalBackAndContinuedItRedrawsEverything) {
     start();
-    tmux->run("stty -g > " + dir.file("modes"));
-    ASSERT_EQ(tmux->wait_exit(), 0);
+    ASSERT_TRUE(tmux->save_modes());
     tmux->type(driver());
     tmux->send_keys({"Enter"});
     ASSERT_TRUE(tmux->wait_for_text("stage 0"));
@@ -161,7 +154,7 @@ TEST_F(RealTerminal, StoppedItGivesTheTerminalBackAndContinuedItRedrawsEverythin
     kill(driver_pid(), SIGTSTP);
     ASSERT_TRUE(tmux->wait_for_text("Stopped")) << tmux->screen();
     EXPECT_FALSE(shows_full_screen());
-    EXPECT_TRUE(modes_as_saved());
+    EXPECT_TRUE(tmux->modes_unchanged());
 
     tmux->run("fg");
     ASSERT_TRUE(tmux->wait_for_text("stage 1")) << tmux->screen();
@@ -169,7 +162,7 @@ TEST_F(RealTerminal, StoppedItGivesTheTerminalBackAndContinuedItRedrawsEverythin
     for (const char* stage : {"stage 2", "stage 3", "stage 4"}) step(stage);
     tmux->send_keys({"Space"});
     EXPECT_EQ(tmux->wait_exit(), 0);
-    EXPECT_TRUE(modes_as_saved());
+    EXPECT_TRUE(tmux->modes_unchanged());
 }
 
 TEST_F(RealTerminal, AResizeRedrawsTheWholeScreen) {

@@ -92,5 +92,16 @@ TEST(TmuxSession, RunsACommandShowsItsOutputAndExitCode) {
     EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
+TEST(TmuxSession, SeesTerminalModesThatAProgramLeftChanged) {
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.started());
+    EXPECT_FALSE(tmux.modes_unchanged()) << "nothing saved yet";
+    ASSERT_TRUE(tmux.save_modes());
+    EXPECT_TRUE(tmux.modes_unchanged());
+    tmux.run("stty -echo");
+    ASSERT_EQ(tmux.wait_exit(), 0);
+    EXPECT_FALSE(tmux.modes_unchanged());
+}
+
 }  // namespace
 }  // namespace testsupport
