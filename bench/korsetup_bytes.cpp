@@ -103,32 +103,23 @@ std::vector<std::string> dialog_form() {
     return argv;
 }
 
-Figures run_dialog(const std::string& dir, long& to_buttons) {
+Figures run_dialog(const std::string& dir) {
     Figures f;
     bench::PtyChild child = bench::pty_exec(dialog_form(), dir);
     f.first_screen = bench::pty_bytes_until_quiet(child.master, kQuietMs);
     measure(child, std::vector<std::string>(17, kDown), f.next_field);
     measure(child, each_char(kTyped), f.typed);
     measure(child, std::vector<std::string>(10, kDown), f.next_field);
-    std::vector<long> tabs;
-    measure(child, {kTab}, tabs);
-    to_buttons = tabs[0];
     bench::pty_type(child.master, "\x1b");
     bench::pty_bytes_until_quiet(child.master, kQuietMs);
     bench::pty_wait(child);
     return f;
 }
 
-void row(const char* what, double ours, double theirs, long goal) {
-    std::printf("%-40s %9.1f %9.1f %8.2f", what, ours, theirs, theirs > 0 ? ours / theirs : 0.0);
-    if (goal > 0) std::printf("  %s (goal <= %ld)", ours <= static_cast<double>(goal) ? "met" : "NOT met", goal);
-    std::printf("\n");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool table = bench::take_table_flag(argc, argv);
+    bench::take_table_flag(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: korsetup_bytes [--table] KORSETUP\n");
         return 2;
@@ -136,9 +127,9 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/korsetup-bytes-XXXXXX";
     const char* dir = mkdtemp(pattern);
     if (dir == nullptr) return 1;
-    long settings_screen = 0, to_buttons = 0;
+    long settings_screen = 0;
     const Figures ours = run_korsetup(std::filesystem::absolute(argv[1]), dir, settings_screen);
-    const Figures theirs = run_dialog(dir, to_buttons);
+    const Figures theirs = run_dialog(dir);
     std::filesystem::remove_all(dir);
     if (!complete(ours) || !complete(theirs) || settings_screen < 0) {
         std::fprintf(stderr, "a program did not answer a key or did not draw its first screen\n");
@@ -146,32 +137,17 @@ int main(int argc, char** argv) {
     }
 
     const auto count = [](long n) { return static_cast<double>(n); };
-    if (table) {
-        using bench::print_row;
-        print_row("korsetup: first screen, vs dialog --form (bytes)", count(ours.first_screen),
-                  count(theirs.first_screen), bench::ratio_at_most(1), 0);
-        print_row("korsetup: typed character, mean, vs dialog (bytes)", mean(ours.typed), mean(theirs.typed),
-                  bench::no_goal, 1);
-        print_row("korsetup: typed character, most, vs dialog (bytes)", count(most(ours.typed)),
-                  count(most(theirs.typed)), bench::at_most(kGoalTyped), 0);
-        print_row("korsetup: Tab, mean, vs dialog's Down (bytes)", mean(ours.next_field), mean(theirs.next_field),
-                  bench::no_goal, 1);
-        print_row("korsetup: Tab, most, vs dialog's Down (bytes)", count(most(ours.next_field)),
-                  count(most(theirs.next_field)), bench::at_most(kGoalTab), 0);
-        print_row("korsetup: settings screen after the intro (bytes)", count(settings_screen), {}, bench::no_goal, 0);
-        return 0;
-    }
-    std::printf("%-40s %9s %9s %8s\n", "bytes to the terminal (xterm-256color)", "korsetup", "dialog", "ratio");
-    row("first full screen", count(ours.first_screen), count(theirs.first_screen), theirs.first_screen);
-    row("typed character, mean", mean(ours.typed), mean(theirs.typed), 0);
-    row("typed character, most", count(most(ours.typed)), count(most(theirs.typed)), kGoalTyped);
-    row("next field (Tab; dialog: Down), mean", mean(ours.next_field), mean(theirs.next_field), 0);
-    row("next field (Tab; dialog: Down), most", count(most(ours.next_field)), count(most(theirs.next_field)),
-        kGoalTab);
-    std::printf("%-40s %9ld\n", "korsetup: settings screen after the intro", settings_screen);
-    std::printf("%-40s %9s %9ld\n", "dialog: Tab to its buttons", "", to_buttons);
-    const bool met = ours.first_screen <= theirs.first_screen && most(ours.typed) <= kGoalTyped &&
-                     most(ours.next_field) <= kGoalTab;
-    std::printf("goals: %s\n", met ? "met" : "NOT met");
+    using bench::print_row;
+    print_row("korsetup: first screen, vs dialog --form (bytes)", count(ours.first_screen), count(theirs.first_screen),
+              bench::ratio_at_most(1), 0);
+    print_row("korsetup: typed character, mean, vs dialog (bytes)", mean(ours.typed), mean(theirs.typed),
+              bench::no_goal, 1);
+    print_row("korsetup: typed character, most, vs dialog (bytes)", count(most(ours.typed)), count(most(theirs.typed)),
+              bench::at_most(kGoalTyped), 0);
+    print_row("korsetup: Tab, mean, vs dialog's Down (bytes)", mean(ours.next_field), mean(theirs.next_field),
+              bench::no_goal, 1);
+    print_row("korsetup: Tab, most, vs dialog's Down (bytes)", count(most(ours.next_field)),
+              count(most(theirs.next_field)), bench::at_most(kGoalTab), 0);
+    print_row("korsetup: settings screen after the intro (bytes)", count(settings_screen), {}, bench::no_goal, 0);
     return 0;
 }

@@ -5,25 +5,19 @@
 // Usage: korwin_bench [--table] KORCFG [DIRECTORY for its file, default /tmp]
 // It times each step in a fresh process of its own: `korwin_bench --first-page` and
 // `korwin_bench --read FILE` run the editor as korwin's main does.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/sample_config.h"
+#include "bench/spawn.h"
 #include "bench/table.h"
-#include "korwin/archivers.h"
-#include "korwin/config_writer.h"
 #include "korwin/look.h"
 #include "korwin/program.h"
 
@@ -111,57 +105,16 @@ int read_file(int argc, char** argv, const char* file) {
 }
 
 // Runs a program and gives what it printed.
-std::string output_of(const std::vector<std::string>& argv, Clock::time_point* started = nullptr) {
-    int out[2];
-    if (pipe(out) != 0) fail("pipe");
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (started) *started = Clock::now();
-    pid_t pid;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) fail(argv[0].c_str());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(argv[0].c_str());
-    return text;
-}
-
-// Configuration files as the editor writes them, one after the other, each with other settings.
-void make_file(const std::string& path, std::size_t lines) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::size_t written = 0;
-    for (unsigned n = 0; written < lines; ++n) {
-        korwin::EditorSettings s{.log_path = "C:\\KORVANT.LOG", .comment_path = "C:\\COMMENT.1"};
-        for (std::size_t i = 0; i < korwin::kFlagCount; ++i) s.*korwin::kFlags[i].member = (n >> i) & 1;
-        for (std::size_t i = 0; i < korwin::kArchiverCount; ++i) s.convert[i] = ((n * 2654435761u) >> i) & 1;
-        s.archiver = korwin::kFirstArchiverCode + static_cast<int>(n % korwin::kArchiverCount);
-        s.scanner = static_cast<int>(n % 4);
-        const std::string text = korwin::render_config(s);
-        std::size_t end = 0;
-        for (; written < lines && end < text.size(); ++written) end = text.find('\n', end) + 1;
-        out << text.substr(0, end);
-    }
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+bench::SpawnResult output_of(const std::vector<std::string>& argv) {
+    bench::SpawnResult result = bench::run(argv, {.capture = true});
+    if (result.exit != 0) fail(argv[0].c_str());
+    return result;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool table = bench::take_table_flag(argc, argv);
+    bench::take_table_flag(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "--first-page") return first_page(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "--read") return read_file(argc, argv, argv[2]);
     if (argc < 2) {
@@ -176,42 +129,30 @@ int main(int argc, char** argv) {
 
     std::vector<double> startup;
     for (int i = 0; i < kRuns; ++i) {
-        Clock::time_point started;
-        const long long painted = std::stoll(output_of({self, "--first-page"}, &started));
-        startup.push_back((painted - std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count()) / 1e6);
+        const bench::SpawnResult child = output_of({self, "--first-page"});
+        const long long painted = std::stoll(child.out);
+        startup.push_back((painted - std::chrono::duration_cast<std::chrono::nanoseconds>(child.started.time_since_epoch()).count()) / 1e6);
     }
-    if (!table)
-        std::printf("korwin start to page 1 painted: median %.1f ms, best %.1f ms (%d runs)\n", median(startup),
-                    *std::min_element(startup.begin(), startup.end()), kRuns);
 
     const std::string file = dir + "/korwin-bench-100k.cfg";
-    make_file(file, 100000);
+    bench::make_sample_config(file, 100000);
     std::vector<double> held, shown, laid_out, show;
     for (int i = 0; i < kRuns; ++i) {
         double h, s, l;
-        if (std::sscanf(output_of({self, "--read", file}).c_str(), "%lf %lf %lf", &h, &s, &l) != 3)
+        if (std::sscanf(output_of({self, "--read", file}).out.c_str(), "%lf %lf %lf", &h, &s, &l) != 3)
             fail("reading the child's times");
         held.push_back(h);
         shown.push_back(s);
         laid_out.push_back(l);
-        const Clock::time_point start = Clock::now();
-        output_of({korcfg, "show", file});
-        show.push_back(ms_since(start));
+        show.push_back(output_of({korcfg, "show", file}).seconds * 1e3);
     }
     std::remove(file.c_str());
-    if (table) {
-        using bench::print_row;
-        print_row("korwin: start to page 1 painted (ms)", median(startup), {}, bench::no_goal, 1);
-        print_row("korwin: Read Config, 100,000 lines, vs korcfg show (ms)", median(shown), median(show),
-                  bench::ratio_at_most(3), 1);
-        print_row("korwin: of that, the window not answering (ms)", median(held), {}, bench::no_goal, 1);
-        print_row("korwin: until the list scrolls to its last line (ms)", median(laid_out), {}, bench::no_goal, 1);
-        return 0;
-    }
-    std::printf("Read Config of 100,000 lines until the list shows them: median %.1f ms\n", median(shown));
-    std::printf("  of which the window could not answer: median %.1f ms\n", median(held));
-    std::printf("  until the list can scroll to the last line: median %.1f ms\n", median(laid_out));
-    std::printf("korcfg show of the same file (a whole process): median %.1f ms\n", median(show));
-    std::printf("ratio korwin/korcfg: %.2f (goal: at most 3)\n", median(shown) / median(show));
+    using bench::median;
+    using bench::print_row;
+    print_row("korwin: start to page 1 painted (ms)", median(startup), {}, bench::no_goal, 1);
+    print_row("korwin: Read Config, 100,000 lines, vs korcfg show (ms)", median(shown), median(show),
+              bench::ratio_at_most(3), 1);
+    print_row("korwin: of that, the window not answering (ms)", median(held), {}, bench::no_goal, 1);
+    print_row("korwin: until the list scrolls to its last line (ms)", median(laid_out), {}, bench::no_goal, 1);
     return 0;
 }

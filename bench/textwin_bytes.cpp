@@ -100,7 +100,7 @@ bench::Goal step_goal(const Step& step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool table = bench::take_table_flag(argc, argv);
+    bench::take_table_flag(argc, argv);
     int ready[2];
     if (pipe(ready) != 0) return 1;
     bench::PtyChild child = bench::pty_fork();
@@ -113,10 +113,6 @@ int main(int argc, char** argv) {
     close(ready[1]);
     const int master = child.master;
 
-    if (!table)
-        std::printf("%-34s %8s %6s %10s %8s\n", "terminal update (xterm-256color)", "bytes", "cells", "bytes/cell",
-                    "vs goal");
-    bool goal_met = true;
     for (const Step& step : kSteps) {
         const long bytes = bench::pty_bytes_until_ready(master, ready[0]);
         if (bytes < 0) {
@@ -124,26 +120,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         bench::pty_type(master, " ");
-        const bench::Goal goal = step_goal(step);
-        if (table) {
-            bench::print_row("textwin: " + std::string(step.name) + " (bytes)", static_cast<double>(bytes), {}, goal, 0);
-            continue;
-        }
-        if (goal.kind != bench::Goal::none) goal_met = goal_met && bytes <= goal.limit;
-        std::printf("%-34s %8ld %6d", step.name, bytes, step.cells);
-        if (step.cells > 0) std::printf(" %10.2f", static_cast<double>(bytes) / step.cells);
-        if (step.cells == 1) std::printf(" %7.2fx", static_cast<double>(bytes) / kGoalOneCell);
-        std::printf("\n");
+        bench::print_row("textwin: " + std::string(step.name) + " (bytes)", static_cast<double>(bytes), {},
+                         step_goal(step), 0);
     }
     const long end = bench::pty_bytes_until_ready(master, ready[0]);
     const long end_bytes = end < 0 ? -end - 1 : end;
     const int code = bench::pty_wait(child);
-    if (table) {
-        bench::print_row("textwin: giving the terminal back (bytes)", static_cast<double>(end_bytes), {}, bench::no_goal, 0);
-    } else {
-        std::printf("%-34s %8ld\n", "giving the terminal back", end_bytes);
-        std::printf("goal (one cell <= %ld bytes, nothing for no change): %s\n", kGoalOneCell,
-                    goal_met ? "met" : "NOT met");
-    }
+    bench::print_row("textwin: giving the terminal back (bytes)", static_cast<double>(end_bytes), {}, bench::no_goal, 0);
     return code == 0 ? 0 : 1;
 }

@@ -4,11 +4,8 @@
 //  2. A pass that comments 500 archives, against a shell loop running `zip -z` for each
 //     (goal: at most 1.0x).
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn.h"
 #include "bench/table.h"
 #include "ztag/pass.h"
 
@@ -34,22 +32,8 @@ const char* const comment_file = "comment.txt";
 }
 
 // Runs a program with its output thrown away; its exit code.
-int run_quietly(std::vector<std::string> argv, const std::string& input_file = "") {
-    std::fflush(stdout);
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (!input_file.empty()) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int run_quietly(const std::vector<std::string>& argv, const std::string& input_file = "") {
+    return bench::run(argv, {.stdin_file = input_file, .stdout_file = "/dev/null"}).exit;
 }
 
 std::string read_bytes(const std::string& path) {
@@ -95,21 +79,12 @@ double seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Timing {
     double ours, theirs;  // seconds
 };
 
-// `figure` names the row for bench/run, `what` the line for people.
-void report(bool table, const char* figure, const char* what, Timing t, double goal) {
-    if (table) return bench::print_row(figure, t.ours * 1e3, t.theirs * 1e3, bench::ratio_at_most(goal), 1);
-    const double ratio = t.ours / t.theirs;
-    std::printf("%-46s %8.1f ms vs %8.1f ms  ratio %.2fx  (goal <= %.1fx) %s\n", what, t.ours * 1e3, t.theirs * 1e3,
-                ratio, goal, ratio <= goal ? "ok" : "MISSED");
+void print_row(const char* figure, Timing t, double goal) {
+    bench::print_row(figure, t.ours * 1e3, t.theirs * 1e3, bench::ratio_at_most(goal), 1);
 }
 
 Timing bench_no_op_pass(const Archives& archives) {
@@ -133,7 +108,7 @@ Timing bench_no_op_pass(const Archives& archives) {
     }
     std::fclose(devnull);
     for (const auto& name : names) fs::remove(name);
-    return {median(pass), median(loop)};
+    return {bench::median(pass), bench::median(loop)};
 }
 
 Timing bench_commenting_pass(const Archives& archives, const std::string& ztag) {
@@ -151,23 +126,21 @@ Timing bench_commenting_pass(const Archives& archives, const std::string& ztag) 
             if (run_quietly({"sh", "-c", script}) != 0) fail("the shell loop");
         }));
     }
-    return {median(pass), median(loop)};
+    return {bench::median(pass), bench::median(loop)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool table = bench::take_table_flag(argc, argv);
+    bench::take_table_flag(argc, argv);
     // ztag is found next to this program's build tree: build/bin/ztag.
     const fs::path ztag = argc > 1 ? fs::absolute(argv[1]) : fs::absolute(argv[0]).parent_path().parent_path() / "bin" / "ztag";
     char pattern[] = "/tmp/ztag-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     fs::current_path(pattern);
     const Archives archives = make_archives();
-    report(table, "ztag: no-op pass, 10,000 archives, vs a C loop (ms)", "no-op pass over 10,000 commented archives",
-           bench_no_op_pass(archives), 1.3);
-    report(table, "ztag: commenting 500 archives, vs a shell loop (ms)", "pass commenting 500 archives (ztag vs shell)",
-           bench_commenting_pass(archives, ztag.string()), 1.0);
+    print_row("ztag: no-op pass, 10,000 archives, vs a C loop (ms)", bench_no_op_pass(archives), 1.3);
+    print_row("ztag: commenting 500 archives, vs a shell loop (ms)", bench_commenting_pass(archives, ztag.string()), 1.0);
     fs::current_path("/");
     fs::remove_all(pattern);
     return 0;

@@ -53,7 +53,7 @@ int16_t open_window(FuzzInput& in) {
 }
 
 bool in_interior(const WindowRecord& w, int row, int col) {
-    return row >= interior_top(w) && row <= interior_bottom(w) && col >= interior_left(w) && col <= interior_right(w);
+    return win_position_valid(w, row - interior_top(w), col - interior_left(w));
 }
 
 }  // namespace fuzz

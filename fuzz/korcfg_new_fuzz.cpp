@@ -1,6 +1,5 @@
 // korcfg new's member=value parsing, the input cut into arguments at its NULs, and the file
 // korsetup's writer makes from the result. Nothing is written to disk.
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -15,13 +14,9 @@
 namespace {
 
 // Command-line arguments: any bytes but NUL.
-std::vector<std::string> arguments_of(std::string_view text) {
+std::vector<std::string> arguments_of(fuzz::FuzzInput in) {
     std::vector<std::string> args;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\0'), text.size());
-        args.emplace_back(text.substr(0, end));
-        text.remove_prefix(std::min(end + 1, text.size()));
-    }
+    while (!in.rest.empty()) args.push_back(in.text());
     return args;
 }
 
@@ -73,7 +68,7 @@ void check_file(const config::SetupSettings& settings, const std::string& file) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::vector<std::string> assignments = arguments_of(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string> assignments = arguments_of(fuzz::FuzzInput(data, size));
     config::SetupSettings settings;
     std::string error;
     if (!korcfg::apply_assignments(settings, assignments, error)) {
