@@ -39,7 +39,7 @@ uint8_t key_read_char() {
 }
 
 uint16_t prompt_choice(const char* allowed, uint16_t default_char) {
-    if (win_count == 0) {
+    if (win_active == nullptr) {
         win_set_status(WS_NO_WINDOW);
         return 0;
     }
