@@ -17,3 +17,11 @@ std::string cp437_to_utf8(std::string_view bytes);
 bool utf8_to_cp437(std::string_view utf8, std::string& out);
 
 }  // namespace config
+
+namespace config {
+
+// The byte utf8_to_cp437 gives for the one character `code_point`; false when code page 437
+// lacks it.
+bool cp437_from_codepoint(char32_t code_point, unsigned char& byte);
+
+}  // namespace config
