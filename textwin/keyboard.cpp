@@ -21,8 +21,6 @@ bool allowed_char(const char* allowed, unsigned char ch) {
 
 }  // namespace
 
-uint8_t esc_enabled = 1;
-
 uint16_t key_get() {
     const Device& d = device_active();
     return d.wait_key(d.ctx);
