@@ -103,3 +103,34 @@ bool locale_is_utf8() {
 }
 
 }  // namespace config
+
+namespace config {
+namespace {
+
+// The code point of one well-formed UTF-8 sequence.
+char32_t code_point_of(std::string_view utf8) {
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    char32_t c = utf8.size() == 1 ? lead : lead & (0x7F >> utf8.size());
+    for (std::size_t i = 1; i < utf8.size(); ++i) c = c << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return c;
+}
+
+}  // namespace
+
+bool cp437_from_codepoint(char32_t code_point, unsigned char& byte) {
+    if (code_point < 0x80) {
+        byte = static_cast<unsigned char>(code_point);
+        return true;
+    }
+    static const auto codes = [] {
+        std::unordered_map<char32_t, unsigned char> m;
+        for (int b = 0x80; b <= 0xFF; ++b) m.emplace(code_point_of(kGlyphs[b]), static_cast<unsigned char>(b));
+        return m;
+    }();
+    const auto it = codes.find(code_point);
+    if (it == codes.end()) return false;
+    byte = it->second;
+    return true;
+}
+
+}  // namespace config

@@ -21,3 +21,11 @@ bool utf8_to_cp437(std::string_view utf8, std::string& out);
 bool locale_is_utf8();
 
 }  // namespace config
+
+namespace config {
+
+// The byte utf8_to_cp437 gives for the one character `code_point`; false when code page 437
+// lacks it.
+bool cp437_from_codepoint(char32_t code_point, unsigned char& byte);
+
+}  // namespace config

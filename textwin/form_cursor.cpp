@@ -12,9 +12,7 @@
 namespace textwin {
 namespace {
 
-constexpr char kBlank = ' ';
-
-char* last_position(const FieldRecord* field) { return field->work + field->length - 1; }
+char* last_position(const FieldRecord* field) { return field_end(field) - 1; }
 
 FieldRecord* last_field(const FormRecord* form) { return form->fields; }
 
@@ -193,7 +191,7 @@ bool field_entered(FormRecord* form) {
 uint16_t field_validate(FormRecord* form) {
     FieldRecord* field = form->current;
     const bool numeric = field_numeric(field);
-    if (numeric) numeric_justify(form, field->work + field->length);
+    if (numeric) numeric_justify(form, field_end(field));
     uint16_t r = mask_check(field);
     if (r == 0 && field->validator != nullptr) {
         r = field->validator(field->work);

@@ -9,10 +9,6 @@
 namespace textwin {
 namespace {
 
-constexpr char kBlank = ' ';
-
-char* field_end(const FieldRecord* field) { return field->work + field->length; }
-
 // The character under the cursor is drawn hidden in a "P" position or a "P" field.
 bool hidden_position(const FormRecord* form) {
     const MaskItem item = mask_item(form->mask_pos);
@@ -29,22 +25,11 @@ void put_at_cursor(FormRecord* form, unsigned char shown, char stored) {
 void put_char(FormRecord* form, unsigned char ch, bool advance) {
     if (form->insert) insert_blank(form);
     put_at_cursor(form, hidden_position(form) ? kBlank : ch, static_cast<char>(ch));
-    if (!advance) return;
-    const FieldRecord* before = form->current;
-    if (!on_last_position(form)) {
-        pos_right(form);
-    } else if (field_move(form, FIELD_NEXT) == 0) {
-        pos_first(form);
-    }
-    if (form->current != before && form->current->mode == 2 && !all_blank(form->cursor)) pos_end(form);
+    if (advance) pos_right(form);
 }
 
 void erase_back(FormRecord* form) {
-    if (!on_first_position(form)) {
-        pos_left(form);
-    } else if (field_move(form, FIELD_PREVIOUS) == 0) {
-        pos_last(form);
-    }
+    pos_left(form);
     if (form->insert)
         delete_char(form);
     else

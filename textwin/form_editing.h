@@ -6,7 +6,7 @@
 namespace textwin {
 
 // Stores ch at the cursor (after an insert_blank in insert mode) and, with advance, steps on,
-// into the next field from the last position.
+// into the next field from the last position; the caller runs field_entered when it got there.
 void put_char(FormRecord* form, unsigned char ch, bool advance);
 void erase_back(FormRecord* form);
 void shift_left(FormRecord* form, int n);

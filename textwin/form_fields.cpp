@@ -52,7 +52,7 @@ void pad_to_length(char* buffer, uint16_t n) {
 }
 
 void form_begin(int16_t field_attr, int16_t select_attr) {
-    if (win_count == 0) {
+    if (win_active == nullptr) {
         win_set_status(WS_NO_WINDOW);
         return;
     }
@@ -72,7 +72,7 @@ void form_begin(int16_t field_attr, int16_t select_attr) {
 
 int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int16_t conversion, int16_t mode,
                    FieldValidator validator, int16_t help) {
-    if (win_count == 0) return win_set_status(WS_NO_WINDOW);
+    if (win_active == nullptr) return win_set_status(WS_NO_WINDOW);
     FormRecord* form = win_active->form;
     if (form == nullptr) return win_set_status(WS_NO_FORM);
     if (win_goto(row, col) != WS_OK) return win_status;
@@ -112,13 +112,13 @@ int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int
     field->point_pos = static_cast<uint8_t>(shape.point_pos);
     field->conversion = static_cast<uint8_t>(conversion);
     form->current = field;
-    if (field_numeric(field)) numeric_justify(form, work + field->length);
+    if (field_numeric(field)) numeric_justify(form, field_end(field));
     field_show(form, nullptr, 0);
     return win_set_status(WS_OK);
 }
 
 void form_key_hook(FormKeyFn hook, uint16_t* last_key) {
-    if (win_count == 0) {
+    if (win_active == nullptr) {
         win_set_status(WS_NO_WINDOW);
         return;
     }

@@ -57,7 +57,7 @@ void enter(FormLoop& loop, uint16_t key) {
     FormRecord* form = loop.form;
     FieldRecord* field = form->current;
     if (field_numeric(field)) {
-        numeric_justify(form, on_first_position(form) ? field->work + field->length : form->cursor);
+        numeric_justify(form, on_first_position(form) ? field_end(field) : form->cursor);
     }
     if (on_last_field(form)) {
         store_key(form, key);
@@ -172,7 +172,7 @@ bool next_key(FormRecord* form, uint16_t& key) {
 }  // namespace
 
 int16_t form_read() {
-    if (win_count == 0) return win_set_status(WS_NO_WINDOW);
+    if (win_active == nullptr) return win_set_status(WS_NO_WINDOW);
     FormRecord* form = win_active->form;
     if (form == nullptr) return win_set_status(WS_NO_FORM);
     if (form->fields == nullptr) return win_set_status(WS_NO_FIELDS);

@@ -35,6 +35,8 @@ struct FieldRecord {
 
 // Kept right-justified, with its own point key and Enter.
 inline bool field_numeric(const FieldRecord* field) { return field->conversion == '9'; }
+// One past the work copy's last position.
+inline char* field_end(const FieldRecord* field) { return field->work + field->length; }
 
 struct FormRecord {
     FormKeyFn key_hook;

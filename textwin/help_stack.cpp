@@ -5,8 +5,6 @@
 
 namespace textwin {
 
-HelpStack* help_stack = nullptr;
-
 int16_t help_push(int16_t category) {
     if (help_stack == nullptr) return win_set_status(WS_NO_HELP);
     if (help_stack->top >= 19) return win_set_status(WS_HELP_FULL);

@@ -21,8 +21,6 @@ bool allowed_char(const char* allowed, unsigned char ch) {
 
 }  // namespace
 
-uint8_t esc_enabled = 1;
-
 uint16_t key_get() {
     const Device& d = device_active();
     return d.wait_key(d.ctx);
@@ -39,7 +37,7 @@ uint8_t key_read_char() {
 }
 
 uint16_t prompt_choice(const char* allowed, uint16_t default_char) {
-    if (win_count == 0) {
+    if (win_active == nullptr) {
         win_set_status(WS_NO_WINDOW);
         return 0;
     }

@@ -21,8 +21,6 @@ MaskItem enclosed(MaskItemKind kind, const char* at, char close) {
     return {kind, at, at + 1, static_cast<uint16_t>(end - at - 1), end + 1};
 }
 
-constexpr unsigned char kBlank = ' ';
-
 // Counts and the mask's length are 16-bit in the field record; no count exceeds the length.
 constexpr long kLongestMask = 0xFFFF;
 

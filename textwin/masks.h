@@ -5,6 +5,9 @@
 
 namespace textwin {
 
+// What fills the unused positions of a work copy.
+constexpr char kBlank = ' ';
+
 enum MaskItemKind : uint8_t {
     MASK_SPACE,    // separates items; no position, no column
     MASK_LITERAL,  // quoted text, one column per enclosed character

@@ -3,12 +3,8 @@
 #include "config/cp437.h"
 #include "textwin/alloc.h"
 #include "textwin/cell_buffer.h"
-#include "textwin/help.h"
-#include "textwin/help_stack.h"
-#include "textwin/keyboard.h"
-#include "textwin/output.h"
+#include "textwin/kit_state.h"
 #include "textwin/video.h"
-#include "textwin/windows.h"
 
 namespace textwin {
 namespace {
@@ -114,14 +110,7 @@ Device memory_device(MemoryDisplay& display) { return device_of<MemoryOps>(&disp
 
 void memory_kit_start(MemoryDisplay& display) {
     kit_alloc_fail_after(-1);
-    screen_state = ScreenState{};
-    win_last_handle = 0;
-    win_status = WS_OK;
-    fill_char = ' ';
-    help_category = 0;
-    help_stack = nullptr;
-    esc_enabled = 1;
-    tab_width = 8;
+    kit_state_reset();
     device_install(memory_device(display));
     screen_init();
 }

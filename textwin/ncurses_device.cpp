@@ -8,6 +8,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 #include "config/cp437.h"
 #include "textwin/cell_buffer.h"
@@ -36,16 +37,14 @@ bool check_terminal(bool utf8, std::string& error, TerminalModes& modes) {
                 "; at least 80x25 is needed.";
         return false;
     }
-    g_terminal.sequences = info.sequences;
-    g_terminal.plain_looks = info.plain_looks;
-    g_terminal.backspace = info.backspace;
     termios shell{};
     tcgetattr(STDIN_FILENO, &shell);
     modes = {shell, shell, info.give_back, info.take_again};
+    g_terminal.info = std::move(info);
     return true;
 }
 
-bool mono() { return g_terminal.sequences.depth == ColourDepth::mono; }
+bool mono() { return g_terminal.info.sequences.depth == ColourDepth::mono; }
 
 // The terminal has gone: end as a hang-up would.
 [[noreturn]] void input_lost() {
@@ -70,11 +69,11 @@ bool next_char(wint_t* ch) { return wget_wch(stdscr, ch) == OK; }
 TerminalKey after_escape(uint16_t* key) {
     wint_t ch = 0;
     const int kind = wget_wch(stdscr, &ch);
-    if (kind == ERR) return key_from_char(27, g_terminal.backspace, key);
+    if (kind == ERR) return key_from_char(27, g_terminal.info.backspace, key);
     if (kind == OK && ch == '[') {
         std::string params;
         for (wint_t c = 0; next_char(&c) && params.size() < 32;) {
-            if (c >= 0x40 && c <= 0x7E) return key_from_csi(params, static_cast<char>(c), g_terminal.backspace, key);
+            if (c >= 0x40 && c <= 0x7E) return key_from_csi(params, static_cast<char>(c), g_terminal.info.backspace, key);
             params += static_cast<char>(c);
         }
         return TerminalKey::none;
@@ -88,7 +87,7 @@ TerminalKey after_escape(uint16_t* key) {
         ungetch(static_cast<int>(ch));
     else
         unget_wch(static_cast<wchar_t>(ch));
-    return key_from_char(27, g_terminal.backspace, key);
+    return key_from_char(27, g_terminal.info.backspace, key);
 }
 
 // A key that ncurses holds or the terminal has sent already, without waiting (the screen is in
@@ -105,7 +104,7 @@ bool key_waiting(uint16_t* key) {
         } else if (ch == 27) {
             found = after_escape(key);
         } else {
-            found = key_from_char(ch, g_terminal.backspace, key);
+            found = key_from_char(ch, g_terminal.info.backspace, key);
         }
         if (found == TerminalKey::interrupt) interrupted();
         if (found == TerminalKey::key) return true;
@@ -154,10 +153,8 @@ struct TerminalOps {
         g_terminal.cursor_start = start;
         g_terminal.cursor_end = end;
     }
-    static void crt_write(void*, uint8_t index, uint8_t value) {
-        if (index == 0x0A) g_terminal.cursor_start = value;
-        if (index == 0x0B) g_terminal.cursor_end = value;
-    }
+    // Only an EGA in 43-row mode is given its cursor through the registers; this display is a VGA.
+    static void crt_write(void*, uint8_t, uint8_t) {}
     static void scroll_up(void*, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
                           uint8_t right) {
         cells_scroll_up(g_terminal.cells.data(), kTerminalCols, lines, attr, top, left, bottom, right);
@@ -254,7 +251,7 @@ void ncurses_close() {
     TerminalState& t = g_terminal;
     if (!t.open) return;
     t.open = false;
-    terminal_write(t.plain_looks + (t.bells > 0 ? t.sequences.ring : std::string()));
+    terminal_write(t.info.plain_looks + (t.bells > 0 ? t.info.sequences.ring : std::string()));
     endwin();
     delscreen(t.screen);
     t.screen = nullptr;
@@ -264,7 +261,7 @@ void ncurses_close() {
 void ncurses_close_and_clear() {
     if (!g_terminal.open) return;
     ncurses_close();
-    terminal_write(g_terminal.sequences.blank_screen);
+    terminal_write(g_terminal.info.sequences.blank_screen);
 }
 
 }  // namespace textwin

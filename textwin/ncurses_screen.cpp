@@ -11,12 +11,12 @@ void ncurses_present() {
     std::string out;
     // After a resize or a return from a stop nothing on the terminal can be trusted.
     if (terminal_take_redraw_request()) {
-        out += t.sequences.blank_screen;
+        out += t.info.sequences.blank_screen;
         t.writer = WriterState{};
         t.shown.valid = false;
     }
     const CursorPlace cursor{t.cursor_row, t.cursor_col, cursor_look(t.cursor_start, t.cursor_end)};
-    write_update(t.sequences, t.writer, t.cells.data(), cells_to_show(t.shown, t.cells.data()), cursor, t.bells, out);
+    write_update(t.info.sequences, t.writer, t.cells.data(), cells_to_show(t.shown, t.cells.data()), cursor, t.bells, out);
     t.bells = 0;
     terminal_write(out);
 }

@@ -3,11 +3,11 @@
 #include <curses.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "textwin/device.h"
 #include "textwin/terminal_diff.h"
+#include "textwin/terminal_info.h"
 #include "textwin/terminal_writer.h"
 
 namespace textwin {
@@ -15,8 +15,7 @@ namespace textwin {
 struct TerminalState {
     bool open = false;
     SCREEN* screen = nullptr;
-    TerminalSequences sequences;
-    std::string plain_looks;  // written before ncurses gives the terminal back
+    TerminalInfo info;  // its description, read before the terminal was taken
 
     std::vector<uint8_t> cells;  // the screen segment the kit writes
     ShownCells shown;
@@ -24,8 +23,6 @@ struct TerminalState {
     uint8_t cursor_row = 0, cursor_col = 0;
     uint8_t cursor_start = 6, cursor_end = 7;
     int bells = 0;
-
-    uint8_t backspace = 127;  // what the Backspace key sends; the other of ^H and ^? is Ctrl+Backspace
 
     ConsoleInput console;
     bool has_lookahead = false;  // a key taken by "test for character"

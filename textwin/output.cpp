@@ -8,8 +8,6 @@
 
 namespace textwin {
 
-uint8_t tab_width = 8;
-
 int16_t output_window_status(const WindowRecord* w) {
     if (w == nullptr) return WS_NO_WINDOW;
     // Its cursor would stand on the border, and the text would overwrite it.

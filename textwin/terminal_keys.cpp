@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include <string>
+#include <string_view>
 
 #include "config/cp437.h"
 #include "textwin/ascii.h"
@@ -18,26 +18,6 @@ TerminalKey give(uint16_t code, uint16_t* key) {
 
 // Modifier bits of the xterm encoding, whose parameter is 1 + the bits.
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
-
-std::string utf8_of(uint32_t code) {
-    std::string s;
-    if (code < 0x80) {
-        s += static_cast<char>(code);
-    } else if (code < 0x800) {
-        s += static_cast<char>(0xC0 | code >> 6);
-        s += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        s += static_cast<char>(0xE0 | code >> 12);
-        s += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | code >> 18);
-        s += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        s += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return s;
-}
 
 // Up to three numbers separated by ';'; a missing one is 1, as the terminals mean it.
 struct CsiParams {
@@ -164,10 +144,8 @@ TerminalKey key_from_char(uint32_t ch, uint8_t backspace, uint16_t* key) {
     }
     if (ch < 0x7F) return give(key_for_char(static_cast<unsigned char>(ch)), key);
     // Beyond ASCII, as the PC's Alt+keypad entry gives a character: without a scan code.
-    std::string cp437;
-    if (ch < 0xA0 || !config::utf8_to_cp437(utf8_of(ch), cp437) || cp437.size() != 1) return TerminalKey::none;
-    const auto byte = static_cast<unsigned char>(cp437[0]);
-    return byte < 0x80 ? TerminalKey::none : give(byte, key);
+    unsigned char byte = 0;
+    return config::cp437_from_codepoint(ch, byte) ? give(byte, key) : TerminalKey::none;
 }
 
 TerminalKey key_from_csi(std::string_view params, char final, uint8_t backspace, uint16_t* key) {

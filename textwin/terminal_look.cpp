@@ -8,18 +8,8 @@
 namespace textwin {
 namespace {
 
-char32_t decode_utf8(std::string_view s) {
-    const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
-    switch (s.size()) {
-        case 1: return b(0);
-        case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-        case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-        default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
-    }
-}
-
 struct Fallback {
-    char32_t glyph;
+    std::string_view glyph;
     char ch;
     bool acs;
 };
@@ -27,46 +17,46 @@ struct Fallback {
 // For terminals without UTF-8: each glyph that has a stand-in, as a letter of the terminal's
 // line-drawing set (acs) or as plain ASCII. Double lines become single ones.
 constexpr Fallback kFallbacks[] = {
-    {U'─', 'q', true}, {U'═', 'q', true}, {U'│', 'x', true}, {U'║', 'x', true},
-    {U'┌', 'l', true}, {U'╔', 'l', true}, {U'╒', 'l', true}, {U'╓', 'l', true},
-    {U'┐', 'k', true}, {U'╗', 'k', true}, {U'╕', 'k', true}, {U'╖', 'k', true},
-    {U'└', 'm', true}, {U'╚', 'm', true}, {U'╘', 'm', true}, {U'╙', 'm', true}, {U'∟', 'm', true},
-    {U'┘', 'j', true}, {U'╝', 'j', true}, {U'╛', 'j', true}, {U'╜', 'j', true},
-    {U'├', 't', true}, {U'╠', 't', true}, {U'╞', 't', true}, {U'╟', 't', true},
-    {U'┤', 'u', true}, {U'╣', 'u', true}, {U'╡', 'u', true}, {U'╢', 'u', true},
-    {U'┬', 'w', true}, {U'╦', 'w', true}, {U'╤', 'w', true}, {U'╥', 'w', true},
-    {U'┴', 'v', true}, {U'╩', 'v', true}, {U'╧', 'v', true}, {U'╨', 'v', true},
-    {U'┼', 'n', true}, {U'╬', 'n', true}, {U'╪', 'n', true}, {U'╫', 'n', true},
-    {U'░', 'h', true}, {U'▒', 'a', true}, {U'▓', 'a', true}, {U'█', '0', true},
-    {U'▄', '0', true}, {U'▀', '0', true}, {U'▌', '0', true}, {U'▐', '0', true},
-    {U'■', '~', true}, {U'•', '~', true}, {U'∙', '~', true}, {U'·', '~', true},
-    {U'°', 'f', true}, {U'±', 'g', true}, {U'≥', 'z', true}, {U'≤', 'y', true},
-    {U'π', '{', true}, {U'£', '}', true}, {U'♦', '`', true},
-    {U'↑', '-', true}, {U'▲', '-', true}, {U'↓', '.', true}, {U'▼', '.', true},
-    {U'←', ',', true}, {U'◄', ',', true}, {U'→', '+', true}, {U'►', '+', true},
-    {U'☺', 'o', false}, {U'☻', 'o', false}, {U'♥', 'v', false}, {U'♣', '*', false},
-    {U'♠', '*', false}, {U'◘', '#', false}, {U'○', 'o', false}, {U'◙', '#', false},
-    {U'♂', 'o', false}, {U'♀', '+', false}, {U'♪', 'd', false}, {U'♫', 'd', false},
-    {U'☼', '*', false}, {U'↕', '|', false}, {U'‼', '!', false}, {U'¶', 'P', false},
-    {U'§', 'S', false}, {U'▬', '_', false}, {U'↨', '|', false}, {U'↔', '-', false},
-    {U'⌂', '^', false}, {U'Ç', 'C', false}, {U'ü', 'u', false}, {U'é', 'e', false},
-    {U'â', 'a', false}, {U'ä', 'a', false}, {U'à', 'a', false}, {U'å', 'a', false},
-    {U'ç', 'c', false}, {U'ê', 'e', false}, {U'ë', 'e', false}, {U'è', 'e', false},
-    {U'ï', 'i', false}, {U'î', 'i', false}, {U'ì', 'i', false}, {U'Ä', 'A', false},
-    {U'Å', 'A', false}, {U'É', 'E', false}, {U'æ', 'a', false}, {U'Æ', 'A', false},
-    {U'ô', 'o', false}, {U'ö', 'o', false}, {U'ò', 'o', false}, {U'û', 'u', false},
-    {U'ù', 'u', false}, {U'ÿ', 'y', false}, {U'Ö', 'O', false}, {U'Ü', 'U', false},
-    {U'¢', 'c', false}, {U'¥', 'Y', false}, {U'₧', 'P', false}, {U'ƒ', 'f', false},
-    {U'á', 'a', false}, {U'í', 'i', false}, {U'ó', 'o', false}, {U'ú', 'u', false},
-    {U'ñ', 'n', false}, {U'Ñ', 'N', false}, {U'ª', 'a', false}, {U'º', 'o', false},
-    {U'¿', '?', false}, {U'⌐', '-', false}, {U'¬', '-', false}, {U'½', '%', false},
-    {U'¼', '%', false}, {U'¡', '!', false}, {U'«', '<', false}, {U'»', '>', false},
-    {U'α', 'a', false}, {U'ß', 'B', false}, {U'Γ', 'G', false}, {U'Σ', 'S', false},
-    {U'σ', 's', false}, {U'µ', 'u', false}, {U'τ', 't', false}, {U'Φ', 'F', false},
-    {U'Θ', 'O', false}, {U'Ω', 'O', false}, {U'δ', 'd', false}, {U'∞', '8', false},
-    {U'φ', 'f', false}, {U'ε', 'e', false}, {U'∩', 'n', false}, {U'≡', '=', false},
-    {U'⌠', '(', false}, {U'⌡', ')', false}, {U'÷', '/', false}, {U'≈', '~', false},
-    {U'√', 'v', false}, {U'ⁿ', 'n', false}, {U'²', '2', false}, {U'\u00A0', ' ', false},
+    {"─", 'q', true}, {"═", 'q', true}, {"│", 'x', true}, {"║", 'x', true},
+    {"┌", 'l', true}, {"╔", 'l', true}, {"╒", 'l', true}, {"╓", 'l', true},
+    {"┐", 'k', true}, {"╗", 'k', true}, {"╕", 'k', true}, {"╖", 'k', true},
+    {"└", 'm', true}, {"╚", 'm', true}, {"╘", 'm', true}, {"╙", 'm', true}, {"∟", 'm', true},
+    {"┘", 'j', true}, {"╝", 'j', true}, {"╛", 'j', true}, {"╜", 'j', true},
+    {"├", 't', true}, {"╠", 't', true}, {"╞", 't', true}, {"╟", 't', true},
+    {"┤", 'u', true}, {"╣", 'u', true}, {"╡", 'u', true}, {"╢", 'u', true},
+    {"┬", 'w', true}, {"╦", 'w', true}, {"╤", 'w', true}, {"╥", 'w', true},
+    {"┴", 'v', true}, {"╩", 'v', true}, {"╧", 'v', true}, {"╨", 'v', true},
+    {"┼", 'n', true}, {"╬", 'n', true}, {"╪", 'n', true}, {"╫", 'n', true},
+    {"░", 'h', true}, {"▒", 'a', true}, {"▓", 'a', true}, {"█", '0', true},
+    {"▄", '0', true}, {"▀", '0', true}, {"▌", '0', true}, {"▐", '0', true},
+    {"■", '~', true}, {"•", '~', true}, {"∙", '~', true}, {"·", '~', true},
+    {"°", 'f', true}, {"±", 'g', true}, {"≥", 'z', true}, {"≤", 'y', true},
+    {"π", '{', true}, {"£", '}', true}, {"♦", '`', true},
+    {"↑", '-', true}, {"▲", '-', true}, {"↓", '.', true}, {"▼", '.', true},
+    {"←", ',', true}, {"◄", ',', true}, {"→", '+', true}, {"►", '+', true},
+    {"☺", 'o', false}, {"☻", 'o', false}, {"♥", 'v', false}, {"♣", '*', false},
+    {"♠", '*', false}, {"◘", '#', false}, {"○", 'o', false}, {"◙", '#', false},
+    {"♂", 'o', false}, {"♀", '+', false}, {"♪", 'd', false}, {"♫", 'd', false},
+    {"☼", '*', false}, {"↕", '|', false}, {"‼", '!', false}, {"¶", 'P', false},
+    {"§", 'S', false}, {"▬", '_', false}, {"↨", '|', false}, {"↔", '-', false},
+    {"⌂", '^', false}, {"Ç", 'C', false}, {"ü", 'u', false}, {"é", 'e', false},
+    {"â", 'a', false}, {"ä", 'a', false}, {"à", 'a', false}, {"å", 'a', false},
+    {"ç", 'c', false}, {"ê", 'e', false}, {"ë", 'e', false}, {"è", 'e', false},
+    {"ï", 'i', false}, {"î", 'i', false}, {"ì", 'i', false}, {"Ä", 'A', false},
+    {"Å", 'A', false}, {"É", 'E', false}, {"æ", 'a', false}, {"Æ", 'A', false},
+    {"ô", 'o', false}, {"ö", 'o', false}, {"ò", 'o', false}, {"û", 'u', false},
+    {"ù", 'u', false}, {"ÿ", 'y', false}, {"Ö", 'O', false}, {"Ü", 'U', false},
+    {"¢", 'c', false}, {"¥", 'Y', false}, {"₧", 'P', false}, {"ƒ", 'f', false},
+    {"á", 'a', false}, {"í", 'i', false}, {"ó", 'o', false}, {"ú", 'u', false},
+    {"ñ", 'n', false}, {"Ñ", 'N', false}, {"ª", 'a', false}, {"º", 'o', false},
+    {"¿", '?', false}, {"⌐", '-', false}, {"¬", '-', false}, {"½", '%', false},
+    {"¼", '%', false}, {"¡", '!', false}, {"«", '<', false}, {"»", '>', false},
+    {"α", 'a', false}, {"ß", 'B', false}, {"Γ", 'G', false}, {"Σ", 'S', false},
+    {"σ", 's', false}, {"µ", 'u', false}, {"τ", 't', false}, {"Φ", 'F', false},
+    {"Θ", 'O', false}, {"Ω", 'O', false}, {"δ", 'd', false}, {"∞", '8', false},
+    {"φ", 'f', false}, {"ε", 'e', false}, {"∩", 'n', false}, {"≡", '=', false},
+    {"⌠", '(', false}, {"⌡", ')', false}, {"÷", '/', false}, {"≈", '~', false},
+    {"√", 'v', false}, {"ⁿ", 'n', false}, {"²", '2', false}, {"\u00A0", ' ', false},
 };
 
 struct Glyphs {
@@ -78,10 +68,10 @@ const Glyphs& glyphs() {
     static const Glyphs table = [] {
         Glyphs g{};
         for (int b = 0; b < 256; ++b) {
-            const char32_t u = decode_utf8(config::cp437_glyph(static_cast<unsigned char>(b)));
-            Fallback f{u, u < 0x80 ? static_cast<char>(u) : '?', false};
+            const std::string_view glyph = config::cp437_glyph(static_cast<unsigned char>(b));
+            Fallback f{glyph, glyph.size() == 1 ? glyph[0] : '?', false};
             for (const Fallback& candidate : kFallbacks)
-                if (candidate.glyph == u) f = candidate;
+                if (candidate.glyph == glyph) f = candidate;
             g.fallback[static_cast<std::size_t>(b)] = f;
             g.fallback_text[static_cast<std::size_t>(b)] = f.ch;
         }

@@ -113,8 +113,6 @@ void terminal_write(const std::string& bytes) {
     }
 }
 
-bool terminal_redraw_requested() { return g_redraw != 0; }
-
 bool terminal_take_redraw_request() {
     if (!g_redraw) return false;
     g_redraw = 0;

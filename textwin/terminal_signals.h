@@ -33,7 +33,6 @@ void terminal_give_back();
 void terminal_write(const std::string& bytes);
 
 // Whether a signal asked for a full redraw (continued, or resized); taking the request clears it.
-bool terminal_redraw_requested();
 bool terminal_take_redraw_request();
 
 }  // namespace textwin

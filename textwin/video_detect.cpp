@@ -46,8 +46,6 @@ bool supported_rows(uint8_t rows) { return rows == 25 || rows == 43 || rows == 5
 
 }  // namespace
 
-ScreenState screen_state;
-
 int16_t adapter_detect() {
     const Device& d = device_active();
     uint8_t code = 0;

@@ -16,10 +16,7 @@ const uint8_t border_styles[6][8] = {
 };
 
 WindowRecord* win_active = nullptr;
-int16_t win_last_handle = 0;
-int16_t win_status = WS_OK;
 int16_t win_count = 0;
-uint8_t fill_char = ' ';
 
 namespace {
 

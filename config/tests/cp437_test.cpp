@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -47,6 +48,26 @@ TEST(Cp437, LocaleIsUtf8FollowsTheCharacterSetOfLcCtype) {
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
     EXPECT_TRUE(config::locale_is_utf8());
     std::setlocale(LC_CTYPE, before.c_str());
+}
+
+TEST(Cp437, OneCharacterByItsCodePointGivesTheByteOfItsGlyph) {
+    struct Case {
+        char32_t code_point;
+        int byte;  // -1: refused
+    };
+    const Case cases[] = {
+        {U'A', 'A'},     {U'\a', 0x07},   {U'\x7F', 0x7F}, {U'Ç', 0x80},     {U'₧', 0x9E}, {U'░', 0xB0},
+        {U'╬', 0xCE},    {U'α', 0xE0},    {U'■', 0xFE},    {U'\u00A0', 0xFF},
+        {U'€', -1},      {U'☺', -1} /* the glyph of 0x01, a control in text */, {U'\x9F', -1}, {U'\U0010FFFF', -1},
+    };
+    for (const Case& c : cases) {
+        unsigned char byte = 0;
+        const auto shown = static_cast<uint32_t>(c.code_point);
+        EXPECT_EQ(config::cp437_from_codepoint(c.code_point, byte), c.byte >= 0) << std::hex << shown;
+        if (c.byte >= 0) {
+            EXPECT_EQ(byte, c.byte) << std::hex << shown;
+        }
+    }
 }
 
 }  // namespace

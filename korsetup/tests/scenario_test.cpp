@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "config/dos_layout.h"
@@ -23,23 +22,6 @@ namespace {
 
 using namespace textwin;
 using Keys = std::vector<uint16_t>;
-
-// Keys as typed: text character by character, and keys by their codes.
-struct Typing {
-    Keys keys;
-    Typing& operator<<(std::string_view text) {
-        for (const char ch : text) keys.push_back(key_for_char(static_cast<unsigned char>(ch)));
-        return *this;
-    }
-    Typing& operator<<(uint16_t key) {
-        keys.push_back(key);
-        return *this;
-    }
-    Typing& times(int n, uint16_t key) {
-        keys.insert(keys.end(), static_cast<std::size_t>(n), key);
-        return *this;
-    }
-};
 
 // Form positions of the fields, 1 being the archiver; Tab n - 1 times reaches field n from it.
 constexpr int kAddComment = 17;
@@ -116,13 +98,13 @@ TEST_F(Scenario, F10AtOnceWritesTheDefaults) {
 
 // Esc throws away what this pass typed; on the first pass that leaves the defaults.
 TEST_F(Scenario, EscOnTheFirstPassWritesTheDefaults) {
-    EXPECT_EQ(run({(Typing{} << kIntroKey << "ARJ" << KC_TAB << "n" << KC_TAB << KC_ESC).keys}), 0);
+    EXPECT_EQ(run({keys({{kIntroKey}, typed("ARJ"), {KC_TAB}, typed("n"), {KC_TAB, KC_ESC}})}), 0);
     EXPECT_EQ(file(), file_of(defaults));
     EXPECT_EQ(display.empty_waits, 0);
 }
 
 TEST_F(Scenario, ANewArchiverTypedOverTheFreshFieldReplacesItWhole) {
-    EXPECT_EQ(run({(Typing{} << kIntroKey << "arj" << KC_F10).keys}), 0);
+    EXPECT_EQ(run({keys({{kIntroKey}, typed("arj"), {KC_F10}})}), 0);
     config::SetupSettings expected;
     std::strcpy(expected.archiver, "arj    ");
     EXPECT_EQ(file(), file_of(expected));
@@ -133,9 +115,8 @@ TEST_F(Scenario, ANewArchiverTypedOverTheFreshFieldReplacesItWhole) {
 // leaves the grid for the field below it, Up comes back to the nearer of two equally near
 // fields, the one defined later (HAP, not ICE).
 TEST_F(Scenario, FlagsChangeByTabTypingAndTheGeometricMoves) {
-    Typing keys;
-    keys << kIntroKey << KC_TAB << "n" << "y" << KC_DOWN << "y" << KC_UP << KC_UP << "n" << KC_F10;
-    EXPECT_EQ(run({keys.keys}), 0);
+    EXPECT_EQ(run({keys({{kIntroKey, KC_TAB}, typed("ny"), {KC_DOWN}, typed("y"), {KC_UP, KC_UP}, typed("n"), {KC_F10}})}),
+              0);
     config::SetupSettings expected;
     std::strcpy(expected.convert_flag[0], "N");  // PKZIP1
     std::strcpy(expected.convert_flag[1], "Y");  // PKZIP2
@@ -148,11 +129,10 @@ TEST_F(Scenario, FlagsChangeByTabTypingAndTheGeometricMoves) {
 }
 
 TEST_F(Scenario, FileNamesTypedWithBlanksAreWrittenWithout) {
-    Typing keys;
-    keys << kIntroKey;
-    keys.times(kAddComment - 1, KC_TAB) << "y" << "\\MY DIR\\NOTE 1.TXT";
-    keys << KC_CTRL_END << KC_SHIFT_TAB << "D:\\LOGS\\K V.LOG" << KC_F10;  // the log file, before the last field
-    EXPECT_EQ(run({keys.keys}), 0);
+    EXPECT_EQ(run({keys({{kIntroKey}, Keys(kAddComment - 1, KC_TAB), typed("y\\MY DIR\\NOTE 1.TXT"),
+                         {KC_CTRL_END, KC_SHIFT_TAB},  // the log file, before the last field
+                         typed("D:\\LOGS\\K V.LOG"), {KC_F10}})}),
+              0);
     config::SetupSettings expected;
     std::strcpy(expected.add_comment, "Y");
     std::strcpy(expected.comment_file, "\\MY DIR\\NOTE 1.TXT");
@@ -173,10 +153,7 @@ TEST_F(Scenario, ScannerDigitsChooseTheScannerLine) {
                          Case{"7", "7", "TBSCAN      =  virus scanner"}, Case{"x", " ", "TBSCAN      =  virus scanner"},
                          Case{"x3", "3", "F-PROT      =  virus scanner"}}) {
         dir = std::make_unique<testsupport::TempDir>();
-        Typing keys;
-        keys << kIntroKey;
-        keys.times(kScanner - 1, KC_TAB) << c.typed << KC_F10;
-        EXPECT_EQ(run({keys.keys}), 0) << c.typed;
+        EXPECT_EQ(run({keys({{kIntroKey}, Keys(kScanner - 1, KC_TAB), typed(c.typed), {KC_F10}})}), 0) << c.typed;
         config::SetupSettings expected;
         std::strcpy(expected.scanner, c.stored);
         EXPECT_EQ(file(), file_of(expected)) << c.typed;
@@ -190,11 +167,9 @@ TEST_F(Scenario, EnterThroughAllFieldsAsksAndNoBringsTheFormBack) {
     for (const uint16_t yes : {key_for_char('Y'), key_for_char('y'), uint16_t{KC_ENTER}}) {
         dir = std::make_unique<testsupport::TempDir>();
         seen.clear();
-        Typing pass1, pass2;
-        pass1 << kIntroKey << "ARJ";
-        pass1.times(kFields, KC_ENTER);
-        pass2.times(kFields - 1, KC_ENTER) << "n" << KC_ENTER;
-        EXPECT_EQ(run({pass1.keys, {key_for_char('n')}, pass2.keys, {yes}}), 0);
+        const Keys pass1 = keys({{kIntroKey}, typed("ARJ"), Keys(kFields, KC_ENTER)});
+        const Keys pass2 = keys({Keys(kFields - 1, KC_ENTER), typed("n"), {KC_ENTER}});
+        EXPECT_EQ(run({pass1, {key_for_char('n')}, pass2, {yes}}), 0);
 
         config::SetupSettings expected;
         std::strcpy(expected.archiver, "ARJ    ");
@@ -215,7 +190,7 @@ TEST_F(Scenario, EnterThroughAllFieldsAsksAndNoBringsTheFormBack) {
 // The question in its window: a line feed, the text, the default Y in yellow with the cursor on it,
 // and a shadow to the right and below.
 TEST_F(Scenario, TheQuestionShowsItsDefaultUnderTheCursor) {
-    EXPECT_EQ(run({(Typing{} << kIntroKey << KC_CTRL_ENTER).keys, {key_for_char('y')}}), 0);
+    EXPECT_EQ(run({{kIntroKey, KC_CTRL_ENTER}, {key_for_char('y')}}), 0);
     ASSERT_EQ(seen.size(), 2u);
     const Seen& question = seen[1];
     std::string attrs;  // rows 9 to 14, columns 24 to 59
@@ -234,8 +209,8 @@ TEST_F(Scenario, TheQuestionShowsItsDefaultUnderTheCursor) {
 }
 
 TEST_F(Scenario, EscAtTheQuestionBringsTheFormBack) {
-    const Keys pass1 = (Typing{} << kIntroKey << "ARJ" << KC_CTRL_ENTER).keys;
-    EXPECT_EQ(run({pass1, {KC_ESC}, (Typing{} << "LHA" << KC_F10).keys}), 0);
+    const Keys pass1 = keys({{kIntroKey}, typed("ARJ"), {KC_CTRL_ENTER}});
+    EXPECT_EQ(run({pass1, {KC_ESC}, keys({typed("LHA"), {KC_F10}})}), 0);
     config::SetupSettings expected;
     std::strcpy(expected.archiver, "LHA    ");
     EXPECT_EQ(file(), file_of(expected));
@@ -247,9 +222,8 @@ TEST_F(Scenario, EscAtTheQuestionBringsTheFormBack) {
 
 // Keys typed before the question is shown never answer it: here they would have said no twice.
 TEST_F(Scenario, KeysTypedAheadOfTheQuestionAreDiscarded) {
-    Typing ahead;
-    ahead << kIntroKey << "ARJ" << KC_CTRL_ENTER << "n" << KC_ESC << "N" << KC_F1;
-    EXPECT_EQ(run({ahead.keys, {key_for_char('y')}}), 0);
+    const Keys ahead = keys({{kIntroKey}, typed("ARJ"), {KC_CTRL_ENTER}, typed("n"), {KC_ESC}, typed("N"), {KC_F1}});
+    EXPECT_EQ(run({ahead, {key_for_char('y')}}), 0);
     config::SetupSettings expected;
     std::strcpy(expected.archiver, "ARJ    ");
     EXPECT_EQ(file(), file_of(expected));
@@ -261,7 +235,7 @@ TEST_F(Scenario, KeysTypedAheadOfTheQuestionAreDiscarded) {
 // Each window that cannot be opened (the heap runs dry at every point in turn) ends korsetup with
 // exit code 1 and no file; a form that cannot be built counts as Esc and writes what was there.
 TEST_F(Scenario, AWindowThatCannotBeOpenedEndsWithCode1AndNoFile) {
-    const std::vector<Keys> script = {(Typing{} << kIntroKey << "ARJ" << KC_CTRL_ENTER).keys, {key_for_char('y')}};
+    const std::vector<Keys> script = {keys({{kIntroKey}, typed("ARJ"), {KC_CTRL_ENTER}}), {key_for_char('y')}};
     config::SetupSettings typed;
     std::strcpy(typed.archiver, "ARJ    ");
     int refused = 0;

@@ -211,7 +211,12 @@ TEST_F(CursorModel, AValidatorPlacesTheCursorAndFlaggedFieldsAreRedrawn) {
 }
 
 std::vector<std::string> g_calls;
-void entered() { g_calls.push_back("enter " + std::to_string(help_category)); help_category = 99; }
+int16_t g_status_in_hook = 0;
+void entered() {
+    g_calls.push_back("enter " + std::to_string(help_category));
+    g_status_in_hook = win_status;
+    help_category = 99;
+}
 void left() { g_calls.push_back("leave " + std::to_string(help_category)); help_category = 98; }
 
 TEST_F(CursorModel, HooksRunWithTheHelpCategorySavedAroundThem) {
@@ -237,9 +242,11 @@ TEST_F(CursorModel, WithoutAHelpFacilityAHookLeavesStatus20) {
     char a[3] = "";
     ASSERT_EQ(form_field(0, 0, a, "XX", 0, 0, nullptr, 7), WS_OK);
     win_active->form->fields->on_enter = entered;
+    g_status_in_hook = WS_OK;
     script({PROBE});
     form_read();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"enter 7"}));
+    EXPECT_EQ(g_status_in_hook, WS_NO_HELP);
     EXPECT_EQ(help_category, 99) << "nothing saved it";
 }
 

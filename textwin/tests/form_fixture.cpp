@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "textwin/cell_buffer.h"
 #include "textwin/help_stack.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
@@ -45,18 +46,19 @@ uint16_t scripted_key(uint16_t* end_flag) {
 }  // namespace
 
 Screen screen_of(MemoryDisplay& display) {
-    const uint8_t* cells = memory_segment(display, memory_visible_segment(display));
-    return {std::vector<uint8_t>(cells, cells + 80 * 25 * 2), display.cursor_row, display.cursor_col,
+    return {screen_bytes(display), screen_state.screen_cols, display.cursor_row, display.cursor_col,
             display.cursor_start};
 }
 
 std::string Screen::text(int row, int col, int width) const {
     std::string out;
-    for (int c = col; c < col + width; ++c) out += static_cast<char>(cells[(row * 80 + c) * 2]);
+    for (int c = col; c < col + width; ++c) out += cells[cell_offset(row, c, cols)];
     return out;
 }
 
-uint8_t Screen::attr(int row, int col) const { return cells[(row * 80 + col) * 2 + 1]; }
+uint8_t Screen::attr(int row, int col) const {
+    return static_cast<uint8_t>(cells[cell_offset(row, col, cols) + 1]);
+}
 
 void FormTest::SetUp() {
     KitTest::SetUp();
@@ -96,18 +98,6 @@ std::vector<std::pair<int, int>> FormTest::places() const {
 std::vector<std::pair<int, int>> FormTest::columns() const {
     std::vector<std::pair<int, int>> out;
     for (const FormState& s : probes) out.emplace_back(s.pos, s.col);
-    return out;
-}
-
-std::vector<uint16_t> typed(const std::string& text) {
-    std::vector<uint16_t> out;
-    for (unsigned char ch : text) out.push_back(key_for_char(ch));
-    return out;
-}
-
-std::vector<uint16_t> keys(std::initializer_list<std::vector<uint16_t>> parts) {
-    std::vector<uint16_t> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 

@@ -19,8 +19,8 @@ constexpr uint16_t PROBE = 0xFFFF;
 
 // The memory display's screen: cells as bytes (character, attribute) and the hardware cursor.
 struct Screen {
-    std::vector<uint8_t> cells;
-    int cursor_row, cursor_col, cursor_start;
+    std::string cells;
+    int cols, cursor_row, cursor_col, cursor_start;
     std::string text(int row, int col, int width) const;  // code page 437 bytes
     uint8_t attr(int row, int col) const;
 };
@@ -57,10 +57,5 @@ protected:
     uint16_t last_key = 0;
     std::vector<FormState> probes;
 };
-
-// The keys that type a text.
-std::vector<uint16_t> typed(const std::string& text);
-// Key lists put together: keys({{KC_TAB}, typed("ab"), {PROBE}}).
-std::vector<uint16_t> keys(std::initializer_list<std::vector<uint16_t>> parts);
 
 }  // namespace textwin

@@ -1,6 +1,7 @@
 #include "textwin/tests/kit_fixture.h"
 
 #include "textwin/alloc.h"
+#include "textwin/keyboard.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
@@ -20,10 +21,22 @@ void KitTest::init() {
     screen_init();
 }
 
-std::string KitTest::screen_bytes() {
+std::string screen_bytes(MemoryDisplay& display) {
     const uint8_t* cells = memory_segment(display, memory_visible_segment(display));
     return std::string(reinterpret_cast<const char*>(cells),
                        static_cast<std::size_t>(screen_state.screen_rows) * screen_state.screen_cols * 2);
+}
+
+std::vector<uint16_t> typed(const std::string& text) {
+    std::vector<uint16_t> out;
+    for (unsigned char ch : text) out.push_back(key_for_char(ch));
+    return out;
+}
+
+std::vector<uint16_t> keys(std::initializer_list<std::vector<uint16_t>> parts) {
+    std::vector<uint16_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
 }
 
 }  // namespace textwin

@@ -3,11 +3,22 @@
 // no block of the kit allocator may be left.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "textwin/memory_device.h"
 
 namespace textwin {
+
+// The raw bytes of the visible segment's first rows * cols cells.
+std::string screen_bytes(MemoryDisplay& display);
+
+// The keys that type a text.
+std::vector<uint16_t> typed(const std::string& text);
+// Key lists put together: keys({{KC_TAB}, typed("ab"), {KC_F10}}).
+std::vector<uint16_t> keys(std::initializer_list<std::vector<uint16_t>> parts);
 
 class KitTest : public ::testing::Test {
 protected:
@@ -20,8 +31,7 @@ protected:
     std::string text(SnapshotArea area = {}) { return snapshot_text(display, area); }
     // One line of the screen (columns left..right).
     std::string line(int row, int left = 0, int right = 79) { return text({row, left, row, right}); }
-    // The raw bytes of the visible segment's first rows * cols cells.
-    std::string screen_bytes();
+    std::string screen_bytes() { return textwin::screen_bytes(display); }
 
     MemoryDisplay display;
 };

@@ -146,7 +146,9 @@ TEST_F(Output, ScrollIsCutToTheWindowAndZeroMovesNothing) {
     EXPECT_EQ(interior(), "a         \nb         \nc         \n          ");
     EXPECT_EQ(win_scroll(2), WS_OK);
     EXPECT_EQ(interior(), "c         \n          \n          \n          ");
-    EXPECT_EQ(win_scroll(1000), WS_OK);
+    win_print_at(1, 0, 0x1F, "d");
+    // 257 lines: in 8 bits uncut it would be 1, and "d" would move up instead of going.
+    EXPECT_EQ(win_scroll(257), WS_OK);
     EXPECT_EQ(interior(), "          \n          \n          \n          ");
     EXPECT_EQ(line(7, 10, 21), "└──────────┘");
 }

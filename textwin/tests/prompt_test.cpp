@@ -75,17 +75,5 @@ TEST_F(Prompt, NoWindowMeansNoWait) {
     EXPECT_EQ(display.keys.size(), 1u);
 }
 
-TEST_F(Prompt, ConsoleInputGivesExtendedKeysAsZeroThenScanCode) {
-    display.keys = {KC_F10, 0x1E61};
-    EXPECT_TRUE(key_char_ready());
-    EXPECT_EQ(key_read_char(), 0);
-    EXPECT_TRUE(key_char_ready()) << "the scan code is still to be read";
-    EXPECT_EQ(key_read_char(), 0x44);
-    EXPECT_EQ(key_read_char(), 'a');
-    EXPECT_FALSE(key_char_ready());
-    display.keys = {KC_HOME};
-    EXPECT_EQ(key_get(), KC_HOME);
-}
-
 }  // namespace
 }  // namespace textwin

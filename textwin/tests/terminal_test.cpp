@@ -101,13 +101,24 @@ TEST_F(RealTerminal, TwoShadowedWindowsAppearAndClosingRestoresTheScreen) {
     EXPECT_FALSE(shows_full_screen()) << tmux->screen();
 }
 
-TEST_F(RealTerminal, ATerminalSmallerThan80x25IsRefusedBeforeAnythingIsDrawn) {
-    for (const auto& [cols, rows] : std::vector<std::pair<int, int>>{{79, 25}, {80, 24}}) {
-        start({}, cols, rows);
-        tmux->run(driver());
-        EXPECT_EQ(tmux->wait_exit(), 2) << cols << "x" << rows;
-        EXPECT_TRUE(tmux->wait_for_text("at least 80x25 is needed", 2000)) << tmux->screen();
-        EXPECT_FALSE(shows_full_screen());
+TEST_F(RealTerminal, ATerminalThatCannotServeIsRefusedBeforeAnythingIsDrawn) {
+    struct Case {
+        const char* setting;
+        int cols, rows;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"", 79, 25, "at least 80x25 is needed"},
+        {"", 80, 24, "at least 80x25 is needed"},
+        {"TERM=nonesuch ", 80, 25, "The terminal type \"nonesuch\" is not known."},
+        {"TERM=dumb ", 80, 25, "The terminal cannot place its cursor."},
+    };
+    for (const Case& c : cases) {
+        start({}, c.cols, c.rows);
+        tmux->run(c.setting + driver());
+        EXPECT_EQ(tmux->wait_exit(), 2) << c.setting << c.cols << "x" << c.rows;
+        EXPECT_TRUE(tmux->wait_for_text(c.message, 2000)) << tmux->screen();
+        EXPECT_FALSE(shows_full_screen()) << c.setting;
     }
 }
 
@@ -122,6 +133,7 @@ TEST_F(RealTerminal, TheTerminalIsGivenBackOnEveryWayOut) {
         {"SIGINT", SIGINT, 128 + SIGINT},
         {"SIGTERM", SIGTERM, 128 + SIGTERM},
         {"SIGHUP", SIGHUP, 128 + SIGHUP},
+        {"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
     };
     start();
     ASSERT_TRUE(tmux->save_modes());
@@ -140,6 +152,16 @@ TEST_F(RealTerminal, TheTerminalIsGivenBackOnEveryWayOut) {
         EXPECT_FALSE(shows_full_screen()) << c.name << "\n" << tmux->screen();
         EXPECT_TRUE(tmux->modes_unchanged()) << c.name;
     }
+}
+
+TEST_F(RealTerminal, ASignalTheProgramIgnoresStaysIgnored) {
+    start();
+    tmux->run("sh -c \"trap '' HUP; exec " + driver() + "\"");
+    ASSERT_TRUE(tmux->wait_for_text("stage 0")) << tmux->screen();
+    kill(driver_pid(), SIGHUP);
+    for (const char* stage : {"stage 1", "stage 2", "stage 3", "stage 4"}) step(stage);
+    tmux->send_keys({"Space"});
+    EXPECT_EQ(tmux->wait_exit(), 0);
 }
 
 TEST_F(RealTerminal, StoppedItGivesTheTerminalBackAndContinuedItRedrawsEverything) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "textwin/alloc.h"
+#include "textwin/cell_buffer.h"
 #include "textwin/tests/kit_fixture.h"
 #include "textwin/video.h"
 
@@ -165,6 +166,11 @@ TEST_F(Video, StringsRunOnIntoTheNextRowAndFillsIncludeTheCorners) {
 TEST_F(Video, PositionsOffTheScreenStayInsideTheSegment) {
     // Callers keep positions on the screen; one that is not lands on another cell, never outside.
     screen_put_cell(32767, 32767, 0x07, 'y');
+    const uint16_t far = cell_offset(32767, 32767, 80);
+    EXPECT_EQ(far, 0xFF5E) << "(32767 * 80 + 32767) * 2 in 16 bits";
+    const uint8_t* segment = memory_segment(display, memory_visible_segment(display));
+    EXPECT_EQ(segment[far], 'y');
+    EXPECT_EQ(segment[far + 1], 0x07);
     screen_fill(32000, 32000, 32003, 32003, '#', 0x07);
     screen_put_string(-1, 79, 0x07, "abc");
     screen_put_cell(-1, -1, 0x07, 'x');
