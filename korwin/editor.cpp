@@ -4,11 +4,7 @@
 
 namespace korwin {
 
-Editor start_editor() {
-    Editor editor;
-    start_up(editor.settings, editor.page1);
-    return editor;
-}
+Editor start_editor() { return Editor{}; }
 
 void next_page(Editor& editor) {
     capture_page_1(editor.page1, editor.settings);

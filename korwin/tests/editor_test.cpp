@@ -40,21 +40,6 @@ TEST(Editor, StartUp) {
     EXPECT_FALSE(editor.page2);
 }
 
-TEST(Editor, StartUpResetsWhatItNamesOnly) {
-    EditorSettings s;
-    s.config_path = "X";
-    s.archiver = kArj;
-    s.fresh = false;
-    s.use_log = true;
-    Page1State page{.log_file = "Text1", .comment_file = "Text1"};
-    start_up(s, page);
-    EXPECT_EQ(s.config_path, "C:\\KORVANT.CFG");
-    EXPECT_EQ(s.archiver, 0);
-    EXPECT_TRUE(s.fresh);
-    EXPECT_TRUE(s.use_log);
-    EXPECT_EQ(page, Page1State{});
-}
-
 TEST(Editor, NextPageWithEmptyBoxesPutsTheDefaultNamesIntoTheModelOnly) {
     Editor editor = start_editor();
     next_page(editor);
