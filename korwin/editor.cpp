@@ -26,8 +26,7 @@ WriteResult write_config(Editor& editor, const std::function<std::string(const s
     EditorSettings& settings = editor.settings;
     if (settings.fresh && editor.page2) capture_page_2(*editor.page2, settings);
     if (settings.config_path.empty()) settings.config_path = kDefaultConfigPath;
-    const std::string name = ask_name ? ask_name(settings.config_path) : settings.config_path;
-    return write_file_atomically(name, render_config(settings));
+    return write_file_atomically(ask_name(settings.config_path), render_config(settings));
 }
 
 }  // namespace korwin
