@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
-    QApplication::setQuitOnLastWindowClosed(false);
-    korwin::apply_look();
+    korwin::prepare_application();
 
     QTemporaryDir dir;
     const QString file = dir.filePath("KORVANT.CFG");
