@@ -67,12 +67,10 @@ const ReaderFragments& reader_fragments() {
     return fragments;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool starts_with_upper(std::string_view text, std::string_view upper_prefix) {
     if (text.size() < upper_prefix.size()) return false;
     for (std::size_t i = 0; i < upper_prefix.size(); ++i) {
-        if (upper(text[i]) != upper_prefix[i]) return false;
+        if (ascii_upper(text[i]) != upper_prefix[i]) return false;
     }
     return true;
 }
@@ -95,7 +93,7 @@ void take_path(std::string_view line, std::string& path) {
     std::size_t end = equals;
     while (end > 0 && line[end - 1] == ' ') --end;
     path.resize(end);
-    std::transform(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(end), path.begin(), upper);
+    std::transform(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(end), path.begin(), ascii_upper);
 }
 
 }  // namespace
