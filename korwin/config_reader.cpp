@@ -157,29 +157,32 @@ void read_config_bytes(std::string_view bytes, EditorSettings& settings, const L
     finish_lines(splitter, take);
 }
 
-ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ReadStatus::not_found;
-    const auto read_piece = [fd](std::vector<char>& buffer) {
-        ssize_t n;
-        do n = ::read(fd, buffer.data(), buffer.size());
-        while (n < 0 && errno == EINTR);
-        return n;
-    };
+ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& settings, const LineSink& on_line) {
     std::vector<char> buffer(std::size_t{1} << 16);
-    ssize_t n = read_piece(buffer);
+    std::ptrdiff_t n = read_piece(buffer);
     // A directory opens but cannot be read; an empty file reads nothing: neither is a file here.
-    if (n <= 0) {
-        ::close(fd);
-        return ReadStatus::not_found;
-    }
+    if (n <= 0) return ReadStatus::not_found;
     LineSplitter splitter;
     const auto take = line_taker(settings, on_line);
     for (; n > 0; n = read_piece(buffer))
         split_lines(splitter, std::string_view(buffer.data(), static_cast<std::size_t>(n)), take);
     finish_lines(splitter, take);
-    ::close(fd);
     return n < 0 ? ReadStatus::failed : ReadStatus::read;
+}
+
+ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ReadStatus::not_found;
+    const ReadStatus status = read_config_pieces(
+        [fd](std::span<char> buffer) -> std::ptrdiff_t {
+            ssize_t n;
+            do n = ::read(fd, buffer.data(), buffer.size());
+            while (n < 0 && errno == EINTR);
+            return n;
+        },
+        settings, on_line);
+    ::close(fd);
+    return status;
 }
 
 }  // namespace korwin
