@@ -31,10 +31,10 @@ ReadStatus read_config_file(const std::string& path, EditorSettings& settings, c
 // or less than 0 for a read error.
 using PieceReader = std::function<std::ptrdiff_t(std::span<char> buffer)>;
 
-// The same over the pieces `read_piece` gives, one after another.
+// read_config_file over the pieces `read_piece` gives, one after another.
 ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& settings, const LineSink& on_line = {});
 
-// The same for bytes already in memory.
+// read_config_file for bytes already in memory.
 void read_config_bytes(std::string_view bytes, EditorSettings& settings, const LineSink& on_line = {});
 
 }  // namespace korwin
