@@ -64,8 +64,7 @@ struct Run {
 Run start(int& argc, char** argv, const QString& file) {
     Run run;
     run.app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    korwin::apply_look();
+    korwin::prepare_application();
     korwin::Dialogs dialogs = korwin::standard_dialogs();
     if (!file.isEmpty()) dialogs.ask = [file](const QString&, const QString&, const QString&) { return file; };
     run.program = korwin::start_program(std::move(dialogs), [] { QCoreApplication::quit(); });

@@ -67,12 +67,10 @@ const ReaderFragments& reader_fragments() {
     return fragments;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool starts_with_upper(std::string_view text, std::string_view upper_prefix) {
     if (text.size() < upper_prefix.size()) return false;
     for (std::size_t i = 0; i < upper_prefix.size(); ++i) {
-        if (upper(text[i]) != upper_prefix[i]) return false;
+        if (ascii_upper(text[i]) != upper_prefix[i]) return false;
     }
     return true;
 }
@@ -95,7 +93,7 @@ void take_path(std::string_view line, std::string& path) {
     std::size_t end = equals;
     while (end > 0 && line[end - 1] == ' ') --end;
     path.resize(end);
-    std::transform(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(end), path.begin(), upper);
+    std::transform(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(end), path.begin(), ascii_upper);
 }
 
 }  // namespace
@@ -159,29 +157,32 @@ void read_config_bytes(std::string_view bytes, EditorSettings& settings, const L
     finish_lines(splitter, take);
 }
 
-ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ReadStatus::not_found;
-    const auto read_piece = [fd](std::vector<char>& buffer) {
-        ssize_t n;
-        do n = ::read(fd, buffer.data(), buffer.size());
-        while (n < 0 && errno == EINTR);
-        return n;
-    };
+ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& settings, const LineSink& on_line) {
     std::vector<char> buffer(std::size_t{1} << 16);
-    ssize_t n = read_piece(buffer);
+    std::ptrdiff_t n = read_piece(buffer);
     // A directory opens but cannot be read; an empty file reads nothing: neither is a file here.
-    if (n <= 0) {
-        ::close(fd);
-        return ReadStatus::not_found;
-    }
+    if (n <= 0) return ReadStatus::not_found;
     LineSplitter splitter;
     const auto take = line_taker(settings, on_line);
     for (; n > 0; n = read_piece(buffer))
         split_lines(splitter, std::string_view(buffer.data(), static_cast<std::size_t>(n)), take);
     finish_lines(splitter, take);
-    ::close(fd);
     return n < 0 ? ReadStatus::failed : ReadStatus::read;
+}
+
+ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ReadStatus::not_found;
+    const ReadStatus status = read_config_pieces(
+        [fd](std::span<char> buffer) -> std::ptrdiff_t {
+            ssize_t n;
+            do n = ::read(fd, buffer.data(), buffer.size());
+            while (n < 0 && errno == EINTR);
+            return n;
+        },
+        settings, on_line);
+    ::close(fd);
+    return status;
 }
 
 }  // namespace korwin

@@ -1,7 +1,9 @@
 #pragma once
 // Reading a configuration file of either layout into the editor's model. The reader does not
 // parse a grammar: it looks for fixed fragments of text anywhere in each upper-cased line.
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,7 +27,14 @@ enum class ReadStatus {
 // ends at LF, with a CR before it dropped, or at a lone CR.
 ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line = {});
 
-// The same for bytes already in memory.
+// Fills the front of `buffer` with the next piece of a file: the number of bytes, 0 at its end,
+// or less than 0 for a read error.
+using PieceReader = std::function<std::ptrdiff_t(std::span<char> buffer)>;
+
+// read_config_file over the pieces `read_piece` gives, one after another.
+ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& settings, const LineSink& on_line = {});
+
+// read_config_file for bytes already in memory.
 void read_config_bytes(std::string_view bytes, EditorSettings& settings, const LineSink& on_line = {});
 
 }  // namespace korwin

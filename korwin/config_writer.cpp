@@ -1,5 +1,6 @@
 #include "korwin/config_writer.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,16 @@ struct Writer {
         for (std::size_t i = 0; i < lines.size(); ++i)
             line(lines[i], i == 0 ? before : std::string_view{}, i + 1 == lines.size() ? after : std::string_view{});
     }
-    void yes_no(bool flag, config::YesNo setting, std::string_view after = kS) {
+    void yes_no(bool flag, config::YesNo setting, std::string_view after) {
         const config::YesNoTexts& texts = config::yes_no_texts(setting);
         line(flag ? texts.windows_yes : texts.windows_no, {}, after);
     }
 };
+
+// The model's flag that holds a yes/no setting of the file.
+const FlagInfo& flag_of(config::YesNo setting) {
+    return *std::find_if(kFlags.begin(), kFlags.end(), [setting](const FlagInfo& f) { return f.setting == setting; });
+}
 
 }  // namespace
 
@@ -45,30 +51,22 @@ std::string render_config(const EditorSettings& s) {
     for (std::size_t i = 0; i < kArchiverCount; ++i) {
         if (s.convert[i]) w.line(config::kWindowsConvertLines[i]);
     }
-    w.frame(4, kTwoS, kS);
-    w.yes_no(s.strip_comment, YesNo::strip_comment);
-    w.frame(5, {}, kS);
-    w.yes_no(s.add_comment, YesNo::add_comment);
-    w.line(s.comment_path + std::string(config::kWindowsCommentFileSuffix), {}, kS);
-    w.frame(6, {}, kS);
-    w.yes_no(s.convert_exe, YesNo::executables);
-    w.frame(7, {}, kS);
-    w.yes_no(s.make_extra, YesNo::extra_compress);
-    w.frame(8, {}, kS);
-    w.yes_no(s.recurse, YesNo::recurse);
-    w.frame(9, {}, kS);
-    w.yes_no(s.use_log, YesNo::keep_log);
-    w.line(s.log_path + std::string(config::kWindowsLogFileSuffix), {}, kS);
-    w.frame(10, {}, kS);
-    w.yes_no(s.delete_files, YesNo::delete_files);
-    w.frame(11, {}, kS);
-    w.yes_no(s.list_files, YesNo::list_files);
-    w.frame(12, {}, kS);
-    w.yes_no(s.check_virus, YesNo::check_virus, {});
-    if (s.scanner >= kViruscan && s.scanner <= kTbscan)
-        w.line(config::kWindowsScannerLines[static_cast<std::size_t>(s.scanner - 1)], {}, kS);
-    w.frame(13, kS, kS);
-    w.yes_no(s.break_av, YesNo::break_av, {});
+    // Frames 4 to 13 each ask one yes/no question, in the order of YesNo; three answers are followed
+    // by a second line.
+    for (int i = 0; i < config::kYesNoCount; ++i) {
+        const auto which = static_cast<YesNo>(i);
+        // Blank lines before the first and the last question; none after the last two answers.
+        const std::string_view before = which == YesNo::strip_comment ? kTwoS
+                                        : which == YesNo::break_av    ? kS
+                                                                      : std::string_view{};
+        const bool bare = which == YesNo::check_virus || which == YesNo::break_av;
+        w.frame(4 + i, before, kS);
+        w.yes_no(s.*flag_of(which).member, which, bare ? std::string_view{} : kS);
+        if (which == YesNo::add_comment) w.line(s.comment_path + std::string(config::kWindowsCommentFileSuffix), {}, kS);
+        if (which == YesNo::keep_log) w.line(s.log_path + std::string(config::kWindowsLogFileSuffix), {}, kS);
+        if (which == YesNo::check_virus && s.scanner >= kViruscan && s.scanner <= kTbscan)
+            w.line(config::kWindowsScannerLines[static_cast<std::size_t>(s.scanner - 1)], {}, kS);
+    }
     return w.text;
 }
 

@@ -4,11 +4,7 @@
 
 namespace korwin {
 
-Editor start_editor() {
-    Editor editor;
-    start_up(editor.settings, editor.page1);
-    return editor;
-}
+Editor start_editor() { return Editor{}; }
 
 void next_page(Editor& editor) {
     capture_page_1(editor.page1, editor.settings);
@@ -30,8 +26,7 @@ WriteResult write_config(Editor& editor, const std::function<std::string(const s
     EditorSettings& settings = editor.settings;
     if (settings.fresh && editor.page2) capture_page_2(*editor.page2, settings);
     if (settings.config_path.empty()) settings.config_path = kDefaultConfigPath;
-    const std::string name = ask_name ? ask_name(settings.config_path) : settings.config_path;
-    return write_file_atomically(name, render_config(settings));
+    return write_file_atomically(ask_name(settings.config_path), render_config(settings));
 }
 
 }  // namespace korwin

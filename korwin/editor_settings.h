@@ -11,7 +11,7 @@
 namespace korwin {
 
 inline constexpr int kFirstArchiverCode = 99;
-inline constexpr std::size_t kArchiverCount = 15;
+inline constexpr std::size_t kArchiverCount = config::kWindowsArchiverCount;
 inline constexpr int kLastArchiverCode = kFirstArchiverCode + static_cast<int>(kArchiverCount) - 1;
 
 // Names the editor offers where the user has given none.
@@ -57,7 +57,7 @@ struct FlagInfo {
     config::YesNo setting;
 };
 
-inline constexpr std::size_t kFlagCount = 10;
+inline constexpr std::size_t kFlagCount = config::kYesNoCount;
 
 // In the order of the model (and of page 1's check boxes).
 extern const std::array<FlagInfo, kFlagCount> kFlags;

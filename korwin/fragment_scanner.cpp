@@ -11,12 +11,12 @@ FragmentScanner make_fragment_scanner(const std::vector<std::string_view>& fragm
     std::size_t class_count = 1;
     for (std::string_view f : fragments) {
         for (unsigned char c : f) {
-            if (s.byte_class[c] != 0) continue;
-            const auto cls = static_cast<std::uint8_t>(class_count++);
-            s.byte_class[c] = cls;
-            if (c >= 'A' && c <= 'Z') s.byte_class[c - 'A' + 'a'] = cls;
+            if (s.byte_class[c] == 0) s.byte_class[c] = static_cast<std::uint8_t>(class_count++);
         }
     }
+    // A small letter falls in its capital's class.
+    for (std::size_t b = 0; b < s.byte_class.size(); ++b)
+        s.byte_class[b] = s.byte_class[static_cast<unsigned char>(ascii_upper(static_cast<char>(b)))];
     while ((std::size_t{1} << s.row_shift) < class_count) ++s.row_shift;
     const std::size_t width = std::size_t{1} << s.row_shift;
 

@@ -35,7 +35,6 @@ public:
 
     // All rows in one go, replacing any there.
     void set_lines(LineStore lines);
-    const LineStore& lines() const { return lines_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

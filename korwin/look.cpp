@@ -9,13 +9,16 @@
 namespace korwin {
 namespace {
 
+const QColor kFormGrey{192, 192, 192};
+const QColor kLabelBlue{0, 0, 255};
+const QColor kListWhite{255, 255, 255};
+const QColor kListText{64, 64, 64};
+
 void set_colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
 }
-
-}  // namespace
 
 void apply_look() {
     // "Windows" draws the bevels of the 3-D control pack; Fusion is the fallback of every Qt build.
@@ -25,6 +28,13 @@ void apply_look() {
             return;
         }
     }
+}
+
+}  // namespace
+
+void prepare_application() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    apply_look();
 }
 
 void paint_form(QWidget* form) {

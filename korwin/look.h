@@ -1,6 +1,5 @@
 #pragma once
-// The editor's colours and its bevelled 3-D look.
-#include <QColor>
+// The editor's application set-up, its colours and its bevelled 3-D look.
 
 class QLabel;
 class QLineEdit;
@@ -9,13 +8,10 @@ class QWidget;
 
 namespace korwin {
 
-inline const QColor kFormGrey{192, 192, 192};
-inline const QColor kLabelBlue{0, 0, 255};
-inline const QColor kListWhite{255, 255, 255};
-inline const QColor kListText{64, 64, 64};
-
-// A style with raised buttons and sunken boxes and frames, for the whole application.
-void apply_look();
+// What every run of the editor sets up once its QApplication exists: a style with raised buttons
+// and sunken boxes and frames, and no quitting when the last window closes (only Exit or closing a
+// page ends the program: not the list window, nor a page hidden).
+void prepare_application();
 
 void paint_form(QWidget* form);       // grey background and buttons
 void paint_label(QLabel* label);      // blue text on the form's grey

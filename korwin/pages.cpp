@@ -4,13 +4,6 @@
 
 namespace korwin {
 
-void start_up(EditorSettings& settings, Page1State& page) {
-    settings.config_path = kDefaultConfigPath;
-    page = Page1State{};
-    settings.archiver = 0;
-    settings.fresh = true;
-}
-
 void capture_page_1(const Page1State& page, EditorSettings& settings) {
     for (std::size_t i = 0; i < kFlagCount; ++i) settings.*kFlags[i].member = page.checked[i];
     // Only a text with no characters at all takes the default; blanks are a name.

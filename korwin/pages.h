@@ -21,9 +21,6 @@ struct Page2State {
     bool operator==(const Page2State&) const = default;
 };
 
-// Creation of page 1 at program start.
-void start_up(EditorSettings& settings, Page1State& page);
-
 // Next Page: the page-1 values go into the model; empty texts take the default names.
 void capture_page_1(const Page1State& page, EditorSettings& settings);
 

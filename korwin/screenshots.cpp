@@ -23,8 +23,8 @@ std::string sample_file() {
     s.scanner = korwin::kTbscan;
     s.archiver = korwin::kRar;
     for (int code : {korwin::kPkzip2, korwin::kArj}) s.convert[korwin::archiver_index(code)] = true;
-    s.log_path = "C:\\KORVANT.LOG";
-    s.comment_path = "C:\\COMMENT.1";
+    s.log_path = korwin::kDefaultLogPath;
+    s.comment_path = korwin::kDefaultCommentPath;
     return korwin::render_config(s);
 }
 
@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
-    QApplication::setQuitOnLastWindowClosed(false);
-    korwin::apply_look();
+    korwin::prepare_application();
 
     QTemporaryDir dir;
     const QString file = dir.filePath("KORVANT.CFG");

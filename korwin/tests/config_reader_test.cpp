@@ -1,15 +1,24 @@
 #include "korwin/config_reader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "config/dos_layout.h"
+#include "config/setup_settings.h"
 #include "config/vocabulary.h"
 #include "korwin/archivers.h"
 #include "korwin/line_splitter.h"
+#include "korwin/tests/model_helpers.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_faults.h"
 
 namespace korwin {
 namespace {
@@ -50,10 +59,10 @@ Change flag(bool EditorSettings::*member, bool value) {
     return [=](EditorSettings& s) { s.*member = value; };
 }
 
+// The archivers of `codes` converted, besides any the model converts already.
 Change converts(std::initializer_list<int> codes) {
-    std::vector<int> list(codes);
-    return [list](EditorSettings& s) {
-        for (int code : list) s.convert[archiver_index(code)] = true;
+    return [set = archiver_set(codes)](EditorSettings& s) {
+        for (std::size_t i = 0; i < kArchiverCount; ++i) s.convert[i] = s.convert[i] || set[i];
     };
 }
 
@@ -71,12 +80,6 @@ Change comment_path(const std::string& path) {
 
 Change log_path(const std::string& path) {
     return [=](EditorSettings& s) { s.log_path = path; };
-}
-
-// A DOS setting line: the left part in 11 columns, " =  ", the right part.
-std::string dos(std::string left, const std::string& right) {
-    if (left.size() < 11) left.resize(11, ' ');
-    return left + " =  " + right;
 }
 
 TEST(ParseConfigLine, EdgeCasesOfTheReader) {
@@ -153,43 +156,100 @@ TEST(ParseConfigLine, EveryLineOfTheWindowsLayout) {
     expect_cases(cases);
 }
 
-TEST(ParseConfigLine, EveryLineOfTheDosLayout) {
-    using S = EditorSettings;
-    std::vector<LineCase> cases = {
-        {dos("Archiver", "PKZIP2 "), archiver(kPkzip2)},
-        {dos("Archiver", "ARJ    "), archiver(kArj)},
-        {dos("Archiver", "lha"), archiver(kLha)},
-        {dos("Archiver", "RAR    "), archiver(kRar)},
-        {dos("Archiver", "ICE    "), {}},
-        {dos("\\COMMENT", "comment file"), comment_path("\\COMMENT")},
-        {dos("\\KORVANT.LOG", "log file location"), log_path("\\KORVANT.LOG")},
-        {dos("TBSCAN", "virus scanner"), scanner(kTbscan)},
-        {dos("VIRUSCAN", "virus scanner"), scanner(kViruscan)},
-        {dos("F-PROT", "virus scanner"), scanner(kFProt)},
+// korsetup's yes/no flags with the editor's flag each sets.
+const std::pair<config::Flag config::SetupSettings::*, bool EditorSettings::*> kSetupFlags[] = {
+    {&config::SetupSettings::strip_comment, &EditorSettings::strip_comment},
+    {&config::SetupSettings::add_comment, &EditorSettings::add_comment},
+    {&config::SetupSettings::expand_sfx, &EditorSettings::convert_exe},
+    {&config::SetupSettings::extra_compress, &EditorSettings::make_extra},
+    {&config::SetupSettings::recurse_dirs, &EditorSettings::recurse},
+    {&config::SetupSettings::keep_log, &EditorSettings::use_log},
+    {&config::SetupSettings::delete_old, &EditorSettings::delete_files},
+    {&config::SetupSettings::list_files, &EditorSettings::list_files},
+    {&config::SetupSettings::virus_scan, &EditorSettings::check_virus},
+    {&config::SetupSettings::break_av, &EditorSettings::break_av},
+};
+
+// korsetup's record with every convert flag and every yes/no at N.
+config::SetupSettings quiet_setup() {
+    config::SetupSettings setup;
+    for (config::Flag& f : setup.convert_flag) f[0] = 'N';
+    for (const auto& [setup_flag, member] : kSetupFlags) (setup.*setup_flag)[0] = 'N';
+    return setup;
+}
+
+// What the file of quiet_setup() sets in any model: the ten flags cleared, the scanner, both
+// paths, and the archiver `code` (0: one the editor does not know, which changes nothing).
+Change quiet_file(int code = kPkzip2) {
+    return [code](EditorSettings& s) {
+        if (code != 0) s.archiver = code;
+        for (const FlagInfo& f : kFlags) s.*f.member = false;
+        s.scanner = kTbscan;
+        s.comment_path = "\\COMMENT";
+        s.log_path = "\\KORVANT.LOG";
     };
-    const std::pair<const char*, std::vector<int>> formats[] = {
-        {"PKZIP1", {kPkzip1}}, {"PKZIP2", {kPkzip2}}, {"SQUEEZE", {kSqz}}, {"ARJ", {kArj}}, {"PAK", {kPak}},
-        {"ICE", {}},           {"LHA", {kLha}},       {"ZOO", {kZoo}},     {"HAP", {kHap}}, {"DWC", {kDwc}},
-        {"ARC6", {kArc6}},     {"LARC", {}},          {"HYPER", {kHyper}}, {"LHARC", {kLha}},
-    };
-    for (const auto& [name, codes] : formats) {
-        std::vector<int> list = codes;
-        cases.push_back({dos(name, "convert"), [list](S& s) {
-                             for (int code : list) s.convert[archiver_index(code)] = true;
-                         }});
+}
+
+// The DOS file korsetup writes for `setup`, read into both far-apart models.
+void expect_dos_file(const config::SetupSettings& setup, const std::vector<Change>& changes, const std::string& what) {
+    const std::string file = config::render_dos_layout(setup).file;
+    for (EditorSettings base : {all_clear(), all_set()}) {
+        EditorSettings expected = base;
+        for (const Change& change : changes) change(expected);
+        read_config_bytes(file, base);
+        EXPECT_EQ(base, expected) << what;
     }
-    const std::pair<const char*, bool S::*> labels[] = {
-        {"strip comment", &S::strip_comment},   {"add comment", &S::add_comment},
-        {"executables", &S::convert_exe},       {"make zips -ex", &S::make_extra},
-        {"recurse subdirs", &S::recurse},       {"create log file", &S::use_log},
-        {"delete files", &S::delete_files},     {"list files before processing", &S::list_files},
-        {"check for viruses", &S::check_virus}, {"break AV files", &S::break_av},
+}
+
+TEST(ReadConfig, TheDosFileKorsetupWrites) {
+    expect_dos_file(config::SetupSettings{},
+                    {quiet_file(), converts({kPkzip1, kSqz, kArj, kPak, kLha, kHap}),
+                     flag(&EditorSettings::use_log, true), flag(&EditorSettings::delete_files, true)},
+                    "defaults");
+    expect_dos_file(quiet_setup(), {quiet_file()}, "all at N");
+
+    // The formats korsetup offers, with what each converts in the editor; ICE and LARC are none of its.
+    const std::pair<std::string_view, Change> formats[] = {
+        {"PKZIP1", converts({kPkzip1})}, {"PKZIP2", converts({kPkzip2})}, {"SQUEEZE", converts({kSqz})},
+        {"ARJ", converts({kArj})},       {"PAK", converts({kPak})},       {"ICE", converts({})},
+        {"LHA", converts({kLha})},       {"ZOO", converts({kZoo})},       {"HAP", converts({kHap})},
+        {"DWC", converts({kDwc})},       {"ARC6", converts({kArc6})},     {"LARC", converts({})},
+        {"HYPER", converts({kHyper})},   {"LHARC", converts({kLha})},
     };
-    for (const auto& [label, member] : labels) {
-        cases.push_back({dos("yes", label), flag(member, true)});
-        cases.push_back({dos("no", label), flag(member, false)});
+    ASSERT_EQ(std::size(formats), config::kDosFormats.size());
+    for (std::size_t i = 0; i < config::kDosFormats.size(); ++i) {
+        const auto& [name, converted] = formats[i];
+        ASSERT_EQ(name, config::kDosFormats[i]);
+        config::SetupSettings setup = quiet_setup();
+        setup.convert_flag[i][0] = 'Y';
+        expect_dos_file(setup, {quiet_file(), converted}, std::string(name));
     }
-    expect_cases(cases);
+
+    for (std::size_t i = 0; i < std::size(kSetupFlags); ++i) {
+        const auto& [setup_flag, member] = kSetupFlags[i];
+        config::SetupSettings setup = quiet_setup();
+        (setup.*setup_flag)[0] = 'Y';
+        expect_dos_file(setup, {quiet_file(), flag(member, true)}, "yes/no flag " + std::to_string(i) + " at Y");
+    }
+
+    const std::pair<char, int> digits[] = {{'1', kTbscan}, {'2', kViruscan}, {'3', kFProt}, {'7', kTbscan}};
+    for (const auto& [digit, value] : digits) {
+        config::SetupSettings setup = quiet_setup();
+        setup.scanner[0] = digit;
+        expect_dos_file(setup, {quiet_file(), scanner(value)}, std::string("scanner ") + digit);
+    }
+
+    const std::pair<const char*, int> archivers[] = {{"ARJ", kArj}, {"lha", kLha}, {"RAR    ", kRar}, {"ICE", 0}};
+    for (const auto& [name, code] : archivers) {
+        config::SetupSettings setup = quiet_setup();
+        std::snprintf(setup.archiver, sizeof setup.archiver, "%s", name);
+        expect_dos_file(setup, {quiet_file(code)}, name);
+    }
+
+    config::SetupSettings setup = quiet_setup();
+    std::snprintf(setup.comment_file, sizeof setup.comment_file, "%s", "c:\\my notes\\k.cmt");
+    std::snprintf(setup.log_file, sizeof setup.log_file, "%s", "d:\\k.log");
+    expect_dos_file(setup, {quiet_file(), comment_path("C:\\MYNOTES\\K.CMT"), log_path("D:\\K.LOG")}, "paths");
 }
 
 TEST(ParseConfigLine, HandEditedLines) {
@@ -293,9 +353,8 @@ TEST(ReadConfig, MissingEmptyOrUnreadableIsNotFoundAndChangesNothing) {
     testsupport::write_file(dir.file("empty.cfg"), "");
     testsupport::write_file(dir.file("locked.cfg"), "yes = strip comment\r\n");
     ::chmod(dir.file("locked.cfg").c_str(), 0);
-    const bool root_reads_anything = ::access(dir.file("locked.cfg").c_str(), R_OK) == 0;
+    const testsupport::PermissionsHold locked;
     for (const std::string name : {"missing.cfg", "empty.cfg", "", "locked.cfg"}) {
-        if (name == "locked.cfg" && root_reads_anything) continue;
         EditorSettings s = all_set();
         int lines = 0;
         EXPECT_EQ(read_config_file(dir.file(name), s, [&](std::string_view) { ++lines; }), ReadStatus::not_found)
@@ -305,6 +364,37 @@ TEST(ReadConfig, MissingEmptyOrUnreadableIsNotFoundAndChangesNothing) {
     }
     EditorSettings s;
     EXPECT_EQ(read_config_file("", s), ReadStatus::not_found);
+}
+
+// Gives `pieces` in turn, then a read error.
+PieceReader pieces_then_error(std::vector<std::string> pieces) {
+    return [pieces = std::move(pieces), next = std::size_t{0}](std::span<char> buffer) mutable -> std::ptrdiff_t {
+        if (next == pieces.size()) return -1;
+        const std::string& piece = pieces[next++];
+        std::copy(piece.begin(), piece.end(), buffer.begin());
+        return static_cast<std::ptrdiff_t>(piece.size());
+    };
+}
+
+TEST(ReadConfig, AReadErrorPartWayKeepsTheLinesBeforeIt) {
+    EditorSettings s;
+    std::vector<std::string> lines;
+    const LineSink sink = [&](std::string_view l) { lines.emplace_back(l); };
+    EXPECT_EQ(read_config_pieces(pieces_then_error({"a\r\nyes = str", "ip comment\r\nArchiver = arj"}), s, sink),
+              ReadStatus::failed);
+    // The line the error cut short is taken as it stands.
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "yes = strip comment", "Archiver = arj"}));
+    EditorSettings expected;
+    expected.strip_comment = true;
+    expected.archiver = kArj;
+    EXPECT_EQ(s, expected);
+
+    // An error before any byte is no file at all.
+    lines.clear();
+    s = all_set();
+    EXPECT_EQ(read_config_pieces(pieces_then_error({}), s, sink), ReadStatus::not_found);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(s, all_set());
 }
 
 TEST(ReadConfig, ASecondFileChangesOnlyWhatItNames) {

@@ -6,16 +6,13 @@
 
 #include "korwin/archivers.h"
 #include "korwin/editor.h"
+#include "korwin/tests/model_helpers.h"
 #include "tests/support/temp_dir.h"
 
 namespace korwin {
 namespace {
 
 std::string golden(const std::string& name) { return testsupport::read_file(KORWIN_GOLDEN_DIR "/" + name); }
-
-bool has_line(const std::string& file, const std::string& line) {
-    return file.find("\n" + line + "\r\n") != std::string::npos || file.find("\n" + line + "\n\r\n") != std::string::npos;
-}
 
 TEST(RenderConfig, AFreshRunWithNothingChangedWritesTheDefaults) {
     testsupport::TempDir dir;

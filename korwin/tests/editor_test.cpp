@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "korwin/archivers.h"
+#include "korwin/tests/model_helpers.h"
 #include "tests/support/temp_dir.h"
 
 namespace korwin {
@@ -17,12 +18,6 @@ std::size_t flag_index(const bool EditorSettings::*member) {
     }
     ADD_FAILURE() << "not a flag";
     return 0;
-}
-
-std::array<bool, kArchiverCount> only(std::initializer_list<int> codes) {
-    std::array<bool, kArchiverCount> set{};
-    for (int code : codes) set[archiver_index(code)] = true;
-    return set;
 }
 
 // Read Config of bytes written to a file first.
@@ -38,21 +33,6 @@ TEST(Editor, StartUp) {
     EXPECT_TRUE(editor.settings.fresh);
     EXPECT_EQ(editor.page1, Page1State{});
     EXPECT_FALSE(editor.page2);
-}
-
-TEST(Editor, StartUpResetsWhatItNamesOnly) {
-    EditorSettings s;
-    s.config_path = "X";
-    s.archiver = kArj;
-    s.fresh = false;
-    s.use_log = true;
-    Page1State page{.log_file = "Text1", .comment_file = "Text1"};
-    start_up(s, page);
-    EXPECT_EQ(s.config_path, "C:\\KORVANT.CFG");
-    EXPECT_EQ(s.archiver, 0);
-    EXPECT_TRUE(s.fresh);
-    EXPECT_TRUE(s.use_log);
-    EXPECT_EQ(page, Page1State{});
 }
 
 TEST(Editor, NextPageWithEmptyBoxesPutsTheDefaultNamesIntoTheModelOnly) {
@@ -98,7 +78,7 @@ TEST(Editor, FirstPage2WithoutAReadShowsTheFourDefaultFormats) {
     next_page(editor);
     ASSERT_TRUE(editor.page2);
     EXPECT_EQ(editor.page2->selected, 0);
-    EXPECT_EQ(editor.page2->checked, only({kPkzip2, kPkzip1, kArj, kLha}));
+    EXPECT_EQ(editor.page2->checked, archiver_set({kPkzip2, kPkzip1, kArj, kLha}));
 }
 
 TEST(Editor, FirstPage2AfterAReadShowsWhatWasRead) {
@@ -108,7 +88,7 @@ TEST(Editor, FirstPage2AfterAReadShowsWhatWasRead) {
     next_page(editor);
     ASSERT_TRUE(editor.page2);
     EXPECT_EQ(editor.page2->selected, kRar);
-    EXPECT_EQ(editor.page2->checked, only({kPkzip2, kArj}));
+    EXPECT_EQ(editor.page2->checked, archiver_set({kPkzip2, kArj}));
 }
 
 TEST(Editor, Page2AddsTheReadFormatsToTheDefaultsWhileFresh) {
@@ -116,7 +96,7 @@ TEST(Editor, Page2AddsTheReadFormatsToTheDefaultsWhileFresh) {
     s.convert[archiver_index(kZoo)] = true;
     s.archiver = kArc6;
     const Page2State page = show_on_page_2(s);
-    EXPECT_EQ(page.checked, only({kPkzip2, kPkzip1, kArj, kLha, kZoo}));
+    EXPECT_EQ(page.checked, archiver_set({kPkzip2, kPkzip1, kArj, kLha, kZoo}));
     EXPECT_EQ(page.selected, kArc6);
     s.archiver = 7;  // not an archiver code
     EXPECT_EQ(show_on_page_2(s).selected, 0);
@@ -173,35 +153,35 @@ TEST(Editor, WriteConfigTakesPage2OnlyWhileNoFileWasRead) {
     Editor editor = start_editor();
     next_page(editor);
     editor.page2->selected = kLha;
-    editor.page2->checked = only({kArj});
+    editor.page2->checked = archiver_set({kArj});
     std::string offered;
     ASSERT_TRUE(write_config(editor, [&](const std::string& o) { offered = o; return dir.file("a.cfg"); }).ok);
     EXPECT_EQ(offered, "C:\\KORVANT.CFG");
     EXPECT_EQ(editor.settings.archiver, kLha);
-    EXPECT_EQ(editor.settings.convert, only({kArj}));
+    EXPECT_EQ(editor.settings.convert, archiver_set({kArj}));
     EXPECT_EQ(editor.settings.config_path, "C:\\KORVANT.CFG");  // the answer is not kept
 
     // Unchecking and writing again leaves the format out.
-    editor.page2->checked = only({});
+    editor.page2->checked = archiver_set({});
     ASSERT_TRUE(write_config(editor, [&](const std::string&) { return dir.file("b.cfg"); }).ok);
-    EXPECT_EQ(editor.settings.convert, only({}));
+    EXPECT_EQ(editor.settings.convert, archiver_set({}));
 
     // After a read, page 2 is no longer consulted.
     read_file_into(editor, dir, "RAR         =  Archiver\r\n");
     editor.page2->selected = kZoo;
-    editor.page2->checked = only({kZoo});
+    editor.page2->checked = archiver_set({kZoo});
     ASSERT_TRUE(write_config(editor, [&](const std::string& o) { offered = o; return dir.file("c.cfg"); }).ok);
     EXPECT_EQ(offered, dir.file("in.cfg"));
     EXPECT_EQ(editor.settings.archiver, kRar);
-    EXPECT_EQ(editor.settings.convert, only({}));
+    EXPECT_EQ(editor.settings.convert, archiver_set({}));
 }
 
 TEST(Editor, NoOptionSelectedKeepsTheArchiver) {
     EditorSettings s;
     s.archiver = kHap;
-    capture_page_2(Page2State{.selected = 0, .checked = only({kDwc})}, s);
+    capture_page_2(Page2State{.selected = 0, .checked = archiver_set({kDwc})}, s);
     EXPECT_EQ(s.archiver, kHap);
-    EXPECT_EQ(s.convert, only({kDwc}));
+    EXPECT_EQ(s.convert, archiver_set({kDwc}));
 }
 
 TEST(Editor, WriteConfigOffersTheDefaultForAnEmptyPathAndRefusesAnEmptyAnswer) {

@@ -174,6 +174,21 @@ TEST_F(Forms, Page2) {
     expect_tab_order("Form2", kPage2);
 }
 
+TEST_F(Forms, APageTheUserMovedKeepsItsPlaceWhenShownAgain) {
+    QWidget* page1 = find_window("Form1");
+    ASSERT_TRUE(page1);
+    page1->move(300, 200);
+    ASSERT_EQ(page1->frameGeometry().topLeft(), QPoint(300, 200)) << "the platform cannot move windows";
+    click("Form1", "NEXTPAGE");
+    QWidget* page2 = find_window("Form2");
+    ASSERT_TRUE(page2);
+    page2->move(150, 250);
+    click("Form2", "BACKTO1");
+    EXPECT_EQ(page1->frameGeometry().topLeft(), QPoint(300, 200));
+    click("Form1", "NEXTPAGE");
+    EXPECT_EQ(page2->frameGeometry().topLeft(), QPoint(150, 250));
+}
+
 TEST_F(Forms, ListWindowStaysOnTheScreen) {
     read_config(file("none"));
     QWidget* window = find_window("Form3");

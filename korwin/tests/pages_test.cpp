@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "korwin/archivers.h"
+#include "korwin/tests/model_helpers.h"
 #include "korwin/tests/ui_fixture.h"
 
 namespace korwin::testing_ui {
@@ -18,10 +18,6 @@ namespace {
 
 const char* const kPage1Boxes[] = {"FUSELOG",    "FADDCOMMENT",  "FSTRIPCOMMENT", "FEXP_EXE",      "FDELETEFILES",
                                    "FBREAKAV",   "FLISTFILES",   "FCHECK4VIRUS",  "FNORMAL2EXTRA", "FRECURSE"};
-
-std::size_t files_in(const std::string& dir) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
-}
 
 std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t count = 0;
@@ -173,7 +169,7 @@ TEST_F(Pages, ExitOnEitherPageEndsAtOnceAndWritesNothing) {
     click("Form2", "Command1");
     EXPECT_EQ(ended, 2);
     EXPECT_TRUE(dialogs.calls.empty());
-    EXPECT_EQ(files_in(dir.path()), 0u);
+    EXPECT_TRUE(testsupport::names_in(dir.path()).empty());
 }
 
 TEST_F(Pages, ClosingAPageEndsTheProgramClosingTheListHidesIt) {

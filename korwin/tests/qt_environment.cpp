@@ -15,8 +15,7 @@ public:
         // Never a window on the developer's screen, and the same pixels everywhere.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
-        QApplication::setQuitOnLastWindowClosed(false);
-        korwin::apply_look();
+        korwin::prepare_application();
     }
     void TearDown() override { app_.reset(); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "korwin/tests/model_helpers.h"
 #include "korwin/tests/ui_fixture.h"
 
 namespace korwin::testing_ui {

@@ -93,13 +93,4 @@ std::vector<std::string> checked_names(const char* window) {
     return names;
 }
 
-bool has_line(const std::string& file, const std::string& line) {
-    for (const char* before : {"\n", "\n\n"}) {
-        for (const char* after : {"\r\n", "\n\r\n"}) {
-            if (file.find(before + line + after) != std::string::npos) return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace korwin::testing_ui

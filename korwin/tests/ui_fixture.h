@@ -73,7 +73,4 @@ protected:
 // The names of the check boxes and option buttons of a window that are checked, sorted.
 std::vector<std::string> checked_names(const char* window);
 
-// Whether the file holds the line, ending with CR LF or with the extra line feed.
-bool has_line(const std::string& file, const std::string& line);
-
 }  // namespace korwin::testing_ui

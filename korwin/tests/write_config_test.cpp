@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "korwin/tests/model_helpers.h"
 #include "korwin/tests/ui_fixture.h"
 #include "tests/support/write_faults.h"
 
@@ -62,7 +64,7 @@ TEST_F(WriteConfig, CancelWritesNothingAndSaysNothing) {
     click("Form2", "WRITECONFIG");  // no answer: Cancel
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_TRUE(dialogs.calls.front().asked);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(testsupport::names_in(dir.path()).empty());
     EXPECT_TRUE(find_window("Form2")->isVisible());
 }
 
@@ -119,7 +121,7 @@ TEST_F(WriteConfig, AFailedWriteLeavesTheOldFileAsItWas) {
             << dialogs.calls[told].text.toStdString();
     }
     EXPECT_TRUE(dialogs.calls[3].text.contains("Permission denied")) << dialogs.calls[3].text.toStdString();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>{"K.CFG"}) << "no temporary file left";
 }
 
 }  // namespace
