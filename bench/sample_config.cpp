@@ -1,6 +1,7 @@
 #include "bench/sample_config.h"
 
 #include <fstream>
+#include <string_view>
 
 #include "config/dos_layout.h"
 #include "config/setup_settings.h"
@@ -44,7 +45,7 @@ void make_sample_config(const std::string& path, std::size_t lines) {
         const std::string piece = n % 2 == 0 ? windows_file(n / 2) : dos_file(n / 2);
         std::size_t end = 0;
         for (; written < lines && end < piece.size(); ++written) end = piece.find('\n', end) + 1;
-        out.write(piece.data(), static_cast<std::streamsize>(end));
+        out << std::string_view(piece).substr(0, end);
     }
 }
 

@@ -370,7 +370,8 @@ TEST(ReadConfig, MissingEmptyOrUnreadableIsNotFoundAndChangesNothing) {
 PieceReader pieces_then_error(std::vector<std::string> pieces) {
     return [pieces = std::move(pieces), next = std::size_t{0}](std::span<char> buffer) mutable -> std::ptrdiff_t {
         if (next == pieces.size()) return -1;
-        const std::string& piece = pieces[next++];
+        const std::string& piece = pieces[next];
+        ++next;
         std::copy(piece.begin(), piece.end(), buffer.begin());
         return static_cast<std::ptrdiff_t>(piece.size());
     };
