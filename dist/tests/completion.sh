@@ -7,6 +7,7 @@ korcfg=$2
 . "$completion"
 
 # compopt works only inside a completion that bash started; here it records what was asked.
+# shellcheck disable=SC2317  # called by _korcfg
 compopt() { options="$options $*"; }
 
 failures=0

@@ -1,15 +1,27 @@
-# Checks shared by the install and package tests; sourced. check_tree ROOT VERSION WORK:
-# the files under ROOT are exactly those in installed-files, each with the mode it should have,
-# and the installed korcfg runs from ROOT (in the directory WORK).
+# What the install and package tests share; sourced.
 tests_dir=$(dirname "$0")
+failures=0
 
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
 
+# set_up BUILD_DIR: a fresh directory $tmp, with $tmp/work in it, removed at the end. Installing,
+# cpack's install step too, rewrites the build tree's list of installed files; a user's own list
+# comes back at the end.
+set_up() {
+    tmp=$(mktemp -d) || exit 1
+    manifest=$1/install_manifest.txt
+    [ -f "$manifest" ] && cp -p "$manifest" "$tmp/manifest"
+    trap 'if [ -f "$tmp/manifest" ]; then mv "$tmp/manifest" "$manifest"; else rm -f "$manifest"; fi; rm -rf "$tmp"' EXIT
+    mkdir "$tmp/work"
+}
+
+# check_tree ROOT VERSION: the files under ROOT are exactly those in installed-files, each with the
+# mode it should have, and the installed korcfg runs from ROOT.
 check_tree() {
-    root=$1 version=$2 work=$3
+    root=$1 version=$2 work=$tmp/work
     found=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
     if [ "$found" != "$(cat "$tests_dir/installed-files")" ]; then
         fail "the installed files differ from installed-files:"

@@ -2,14 +2,10 @@
 # cpack -G DEB, the package's control fields, its files unpacked and run, and lintian:
 # sh package.sh BUILD_DIR VERSION
 build=$1 version=$2
-failures=0
+# shellcheck source=dist/tests/installed_tree.sh
 . "$(dirname "$0")/installed_tree.sh"
-tmp=$(mktemp -d) || exit 1
-# cpack's install step rewrites the build tree's list of installed files; a user's own list comes back.
-manifest=$build/install_manifest.txt
-[ -f "$manifest" ] && cp -p "$manifest" "$tmp/manifest"
-trap 'if [ -f "$tmp/manifest" ]; then mv "$tmp/manifest" "$manifest"; else rm -f "$manifest"; fi; rm -rf "$tmp"' EXIT
-mkdir "$tmp/work" "$tmp/root"
+set_up "$build"
+mkdir "$tmp/root"
 
 # A strict umask must not make the package's directories private.
 if ! (umask 077 && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/out" >"$tmp/log" 2>&1); then
@@ -42,7 +38,7 @@ case $depends in *zip*) fail "zip is in Depends: $depends" ;; esac
     fail "Description starts \"$(field Description | sed -n 1p)\""
 
 dpkg-deb -x "$deb" "$tmp/root" || fail "dpkg-deb -x failed"
-check_tree "$tmp/root/usr" "$version" "$tmp/work"
+check_tree "$tmp/root/usr" "$version"
 [ -z "$(cd "$tmp/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)" ] || fail "files outside /usr"
 private=$(dpkg-deb -c "$deb" | awk '/^d/ && $1 != "drwxr-xr-x" { print $1, $6 }')
 [ -z "$private" ] || fail "directories not 755: $private"
