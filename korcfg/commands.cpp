@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "config/version.h"
 #include "korcfg/new_config.h"
 #include "korcfg/settings_json.h"
 #include "korwin/config_writer.h"
@@ -14,6 +15,7 @@ constexpr std::string_view kUsage = R"(Usage: korcfg show FILE...
        korcfg convert IN OUT
        korcfg new OUT [MEMBER=VALUE]...
        korcfg --help
+       korcfg --version
 
 Reads and writes KORVANT.CFG, the KORVANT converter's configuration file.
 
@@ -94,6 +96,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     bool ok;
     if (command == "--help" || command == "-h") {
         out << kUsage << '\n' << new_config_help();
+        ok = written(out, err);
+    } else if (command == "--version") {
+        out << "korcfg " << config::kVersion << '\n';
         ok = written(out, err);
     } else if (command == "show") {
         ok = show(rest, out, err);
