@@ -87,7 +87,8 @@ struct Printer {
         item["setting"] = f.setting.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(f.setting);
         item["text"] = f.text;
         // A file name need not be UTF-8.
-        out << (first ? "\n  " : ",\n  ") << item.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        out << (first ? "\n  " : ",\n  ")
+            << item.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         first = false;
     }
     void end() {

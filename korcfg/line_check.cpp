@@ -174,10 +174,11 @@ void comment_trap(Line& l) {
         else add_once(items, in_quotes(s.step == ReaderStep::yes || s.step == ReaderStep::no ? s.word : s.fragment));
     }
     if (items.empty()) return;
-    l.warn(first_member, "\";\" makes this line a comment: its " + listed(items) + (items.size() == 1 ? " sets" : " set") +
-                             " nothing");
+    const std::string_view verb = items.size() == 1 ? " sets" : " set";
+    l.warn(first_member, "\";\" makes this line a comment: its " + listed(items) + std::string(verb) + " nothing");
 }
 
+// "YES" or "NO" that acts only from inside a longer word, and "NO" that undoes a "YES".
 void yes_no_traps(Line& l, const std::vector<StepReport>& last) {
     for (const StepReport& e : last) {
         if (e.step != ReaderStep::yes && e.step != ReaderStep::no) continue;
@@ -188,11 +189,12 @@ void yes_no_traps(Line& l, const std::vector<StepReport>& last) {
             continue;
         }
         if (e.step != ReaderStep::no) continue;
-        for (const StepReport& yes : l.steps) {
-            if (yes.step == ReaderStep::yes && sets(yes) && yes.flag == e.flag && places(l.text, l.upper, yes.word).alone) {
-                l.warn(member_of(e), in_quotes(yes.word) + " and " + in_quotes(e.word) + " on one line: " + in_quotes(e.word) + what);
-                break;
-            }
+        const auto yes = std::find_if(l.steps.begin(), l.steps.end(), [&](const StepReport& s) {
+            return s.step == ReaderStep::yes && sets(s) && s.flag == e.flag;
+        });
+        if (yes != l.steps.end() && places(l.text, l.upper, yes->word).alone) {
+            const std::string no = in_quotes(e.word);
+            l.warn(member_of(e), in_quotes(yes->word) + " and " + no + " on one line: " + no + what);
         }
     }
 }
@@ -205,7 +207,8 @@ void convert_no_trap(Line& l) {
     const auto no = step(ReaderStep::no);
     if (step(ReaderStep::convert) == l.steps.end() || no == l.steps.end() || sets(*no)) return;
     if (!places(l.text, l.upper, no->word).alone) return;
-    l.warn(kConvertMember, "a convert line never clears a flag: its " + in_quotes(no->word) + " takes nothing off convert");
+    l.warn(kConvertMember,
+           "a convert line never clears a flag: its " + in_quotes(no->word) + " takes nothing off convert");
 }
 
 // A line that names several archivers or scanners keeps the last in the reader's order.
@@ -213,7 +216,8 @@ void several_names_trap(Line& l, const std::vector<StepReport>& last) {
     for (const StepReport& e : last) {
         if (e.step != ReaderStep::archiver && e.step != ReaderStep::scanner) continue;
         const bool several = std::any_of(l.steps.begin(), l.steps.end(), [&](const StepReport& s) {
-            return s.step == e.step && sets(s) && s.fragment != e.fragment && !only_inside(l.upper, s.fragment, e.fragment);
+            return s.step == e.step && sets(s) && s.fragment != e.fragment &&
+                   !only_inside(l.upper, s.fragment, e.fragment);
         });
         if (several)
             l.warn(member_of(e), "names more than one " + std::string(member_of(e)) + ": the reader takes " +
@@ -238,7 +242,8 @@ void path_traps(Line& l, const StepReport& s, const korwin::EditorSettings& sett
     std::vector<std::string> words;
     for (const StepReport& o : own) add_once(words, in_quotes(o.word));
     if (!words.empty())
-        l.warn(member, "the " + path_name(s) + " holds " + listed(words) + ", which the reader acts on anywhere in a line");
+        l.warn(member,
+               "the " + path_name(s) + " holds " + listed(words) + ", which the reader acts on anywhere in a line");
 }
 
 // Formats of korsetup's file that the editor has no row for: the converter takes them, the
@@ -256,9 +261,9 @@ bool unknown_formats(Line& l) {
             });
             if (taken) continue;
             const bool archiver = kind == ReaderStep::archiver;
+            const std::string_view as = archiver ? " as an archiver" : " as a format to convert";
             l.note(archiver ? kArchiverMember : kConvertMember,
-                   "the editor does not know " + in_quotes(name) + (archiver ? " as an archiver" : " as a format to convert") +
-                       ": it is left out");
+                   "the editor does not know " + in_quotes(name) + std::string(as) + ": it is left out");
             found = true;
         }
     }
@@ -282,6 +287,7 @@ std::vector<Finding> check_line(FileCheck& file, std::string_view line) {
     }
     const std::vector<StepReport> last = effects(file.steps);
     for (const StepReport& e : last) l.note(member_of(e), note_text(e, file.settings));
+    const bool left_out = unknown_formats(l);
     yes_no_traps(l, last);
     convert_no_trap(l);
     several_names_trap(l, last);
@@ -292,10 +298,10 @@ std::vector<Finding> check_line(FileCheck& file, std::string_view line) {
         if (e.step == ReaderStep::convert) continue;  // marks add up; none is taken back
         const auto [earlier, first] = file.set_on.try_emplace(member_of(e), file.line);
         if (first) continue;
-        l.warn(member_of(e), "overrides line " + std::to_string(earlier->second) + " (" + std::string(member_of(e)) + ")");
+        const std::string member(member_of(e));
+        l.warn(member, "overrides line " + std::to_string(earlier->second) + " (" + member + ")");
         earlier->second = file.line;
     }
-    const bool left_out = unknown_formats(l);
     const bool path_warned = std::any_of(file.steps.begin(), file.steps.end(), is_path);
     if (last.empty() && !left_out && !path_warned) l.warn({}, "sets nothing and is not a comment");
     return findings;

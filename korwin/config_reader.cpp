@@ -76,7 +76,8 @@ const ReaderFragments& reader_fragments() {
         for (std::size_t i = 0; i < kFlagCount; ++i) f.flag[i] = f.bit(kFlags[i].fragment);
         for (std::size_t i = 0; i < kArchiverCount; ++i) {
             const ArchiverInfo& a = kArchivers[i];
-            for (std::size_t s = 0; s < a.archiver_fragments.size(); ++s) f.archiver[i][s] = f.bit(a.archiver_fragments[s]);
+            for (std::size_t s = 0; s < a.archiver_fragments.size(); ++s)
+                f.archiver[i][s] = f.bit(a.archiver_fragments[s]);
             for (std::size_t s = 0; s < a.convert_fragments.size(); ++s) {
                 const std::string_view text = a.convert_fragments[s];
                 f.converted[i][s] = f.bit(text);
@@ -171,9 +172,9 @@ void apply_line(std::string_view line, EditorSettings& settings, CommentRule rul
         bool named = false;
         for (std::size_t i = 0; i < kArchiverCount; ++i) {
             if (!has(f.archiver[i][0] | f.archiver[i][1])) continue;
-            settings.archiver = kArchivers[i].code;
-            report(StepReport{ReaderStep::archiver, kArchive, spelling(f.archiver[i], kArchivers[i].archiver_fragments), 0,
-                              settings.archiver});
+            const ArchiverInfo& a = kArchivers[i];
+            settings.archiver = a.code;
+            report(StepReport{ReaderStep::archiver, kArchive, spelling(f.archiver[i], a.archiver_fragments), 0, a.code});
             named = true;
         }
         if (!named) report(StepReport{ReaderStep::archiver, kArchive});

@@ -23,7 +23,8 @@ struct Step {
 };
 
 void PrintTo(const Step& s, std::ostream* os) {
-    *os << "{" << static_cast<int>(s.step) << ", " << s.word << ", " << s.fragment << ", " << s.flag << ", " << s.code << "}";
+    *os << "{" << static_cast<int>(s.step) << ", " << s.word << ", " << s.fragment << ", " << s.flag << ", " << s.code
+        << "}";
 }
 
 std::vector<Step> explained(std::string_view line, CommentRule rule = CommentRule::applies) {
@@ -93,8 +94,8 @@ TEST(ExplainConfigLine, WithTheCommentRuleIgnoredASemicolonIsAnyCharacter) {
 
 // Lines made of what the reader looks for, run both ways on the same models.
 TEST(ExplainConfigLine, ChangesTheModelExactlyAsParseDoes) {
-    std::vector<std::string> pieces = {";", "=", " ", "VIRUS", "F-PROT", "TBSCAN", "RUSCAN", "MENT FILE", "OG FILE LOCAT",
-                                       "YES", "NO", "ARCHIVE", "CONVERT", "SFX", "ke", "x", "C:\\"};
+    std::vector<std::string> pieces = {";", "=", " ", "VIRUS", "F-PROT", "TBSCAN", "RUSCAN", "MENT FILE",
+                                       "OG FILE LOCAT", "YES", "NO", "ARCHIVE", "CONVERT", "SFX", "ke", "x", "C:\\"};
     for (const FlagInfo& f : kFlags) pieces.emplace_back(f.fragment);
     for (const ArchiverInfo& a : kArchivers) {
         for (std::string_view text : a.archiver_fragments) pieces.emplace_back(text);
