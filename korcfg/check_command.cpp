@@ -11,7 +11,7 @@ namespace korcfg {
 const std::string_view kCheckHelp = R"(  check    Reads each file as the Windows editor's Read Config does and tells,
            line by line, what it sets (notes) and where the editor may not
            take a line as it reads (warnings), as FILE:LINE: note|warning: TEXT.
-           --quiet: warnings only. --json: one JSON array of objects with
+           --quiet (-q): warnings only. --json: one JSON array of objects with
            file, line, severity, setting (a member of show) and text.
            Exit status 0 without warnings, 2 with warnings, 1 when a file
            cannot be read (the other files are still checked).

@@ -1,5 +1,6 @@
 // korcfg check: what each line does, the reader's traps, and the files our writers make.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <random>
@@ -273,6 +274,14 @@ TEST(KorcfgCheck, ExitCodes) {
         EXPECT_EQ(r.out, clean.out);
         EXPECT_EQ(korcfg({"check", bad, "traps.cfg"}, dir).exit_code, 1) << bad;
     }
+
+    write_file(dir.file("locked.cfg"), " YES = strip comment\r\n");
+    ASSERT_EQ(chmod(dir.file("locked.cfg").c_str(), 0), 0);
+    const auto locked = testsupport::run_process(
+        testsupport::without_root_override({testsupport::bin_path("korcfg"), "check", "locked.cfg"}), {.cwd = dir.path()});
+    EXPECT_EQ(locked.exit_code, 1);
+    EXPECT_EQ(locked.err, "korcfg: locked.cfg: No such file found\n");
+    EXPECT_EQ(locked.out, "");
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"check"}, {"check", "--quiet"}, {"check", "--loud", "clean.cfg"}}) {
