@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "config/version.h"
+#include "korcfg/check_command.h"
 #include "korcfg/new_config.h"
 #include "korcfg/settings_json.h"
 #include "korwin/config_writer.h"
@@ -12,6 +13,7 @@ namespace korcfg {
 namespace {
 
 constexpr std::string_view kUsage = R"(Usage: korcfg show FILE...
+       korcfg check [--quiet] [--json] FILE...
        korcfg convert IN OUT
        korcfg new OUT [MEMBER=VALUE]...
        korcfg --help
@@ -95,11 +97,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     bool ok;
     if (command == "--help" || command == "-h") {
-        out << kUsage << '\n' << new_config_help();
+        out << kUsage << '\n' << kCheckHelp << '\n' << new_config_help();
         ok = written(out, err);
     } else if (command == "--version") {
         out << "korcfg " << config::kVersion << '\n';
         ok = written(out, err);
+    } else if (command == "check") {
+        return check(rest, out, err);
     } else if (command == "show") {
         ok = show(rest, out, err);
     } else if (command == "convert") {

@@ -6,14 +6,14 @@ namespace korcfg {
 
 nlohmann::ordered_json settings_json(const korwin::EditorSettings& settings) {
     nlohmann::ordered_json json;
-    json["log_path"] = config::cp437_to_utf8(settings.log_path);
-    json["comment_path"] = config::cp437_to_utf8(settings.comment_path);
+    json[std::string(kLogPathMember)] = config::cp437_to_utf8(settings.log_path);
+    json[std::string(kCommentPathMember)] = config::cp437_to_utf8(settings.comment_path);
     for (const korwin::FlagInfo& flag : korwin::kFlags) json[std::string(flag.field)] = settings.*flag.member ? 1 : 0;
-    json["scanner"] = settings.scanner;
-    json["archiver"] = settings.archiver;
+    json[std::string(kScannerMember)] = settings.scanner;
+    json[std::string(kArchiverMember)] = settings.archiver;
     nlohmann::ordered_json convert = nlohmann::ordered_json::array();
     for (bool marked : settings.convert) convert.push_back(marked ? 1 : 0);
-    json["convert"] = std::move(convert);
+    json[std::string(kConvertMember)] = std::move(convert);
     return json;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "korwin/archivers.h"
@@ -16,16 +17,39 @@
 namespace korwin {
 namespace {
 
+// The words that set a step of the reader going; the tables name what each step sets.
+constexpr std::string_view kSemicolon = ";";
+constexpr std::string_view kVirus = "VIRUS";
+constexpr std::string_view kCommentFile = "MENT FILE";
+constexpr std::string_view kLogFile = "OG FILE LOCAT";
+constexpr std::string_view kYes = "YES";
+constexpr std::string_view kNo = "NO";
+constexpr std::string_view kArchive = "ARCHIVE";
+constexpr std::string_view kConvert = "CONVERT";
+
+// In the order the reader tests them: a later one overrides an earlier one.
+struct ScannerFragment {
+    std::string_view text;
+    int scanner;
+};
+constexpr std::array<ScannerFragment, 3> kScannerFragments = {{
+    {"F-PROT", kFProt},
+    {"TBSCAN", kTbscan},
+    {"RUSCAN", kViruscan},
+}};
+
+using Spellings = std::array<FragmentSet, 2>;  // by the spellings of an archiver's row
+
 // Every fragment the reader looks for, each with its bit in one scanner.
 struct ReaderFragments {
     std::vector<std::string> texts;
     FragmentSet semicolon;
-    FragmentSet virus, f_prot, tbscan, ruscan;
-    FragmentSet comment_file, log_file;
+    FragmentSet virus, comment_file, log_file;
     FragmentSet yes, no, archive, convert;
+    std::array<FragmentSet, kScannerFragments.size()> scanner_name{};
     std::array<FragmentSet, kFlagCount> flag{};
-    std::array<FragmentSet, kArchiverCount> archiver{};   // any of the row's spellings
-    std::array<FragmentSet, kArchiverCount> converted{};
+    std::array<Spellings, kArchiverCount> archiver{};
+    std::array<Spellings, kArchiverCount> converted{};
     std::array<FragmentSet, kArchiverCount> convert_with_suffix{};  // fragment + convert_not_before
     FragmentScanner scanner;
 
@@ -40,23 +64,23 @@ struct ReaderFragments {
 const ReaderFragments& reader_fragments() {
     static const ReaderFragments fragments = [] {
         ReaderFragments f;
-        f.semicolon = f.bit(";");
-        f.virus = f.bit("VIRUS");
-        f.f_prot = f.bit("F-PROT");
-        f.tbscan = f.bit("TBSCAN");
-        f.ruscan = f.bit("RUSCAN");
-        f.comment_file = f.bit("MENT FILE");
-        f.log_file = f.bit("OG FILE LOCAT");
-        f.yes = f.bit("YES");
-        f.no = f.bit("NO");
-        f.archive = f.bit("ARCHIVE");
-        f.convert = f.bit("CONVERT");
+        f.semicolon = f.bit(kSemicolon);
+        f.virus = f.bit(kVirus);
+        for (std::size_t i = 0; i < kScannerFragments.size(); ++i) f.scanner_name[i] = f.bit(kScannerFragments[i].text);
+        f.comment_file = f.bit(kCommentFile);
+        f.log_file = f.bit(kLogFile);
+        f.yes = f.bit(kYes);
+        f.no = f.bit(kNo);
+        f.archive = f.bit(kArchive);
+        f.convert = f.bit(kConvert);
         for (std::size_t i = 0; i < kFlagCount; ++i) f.flag[i] = f.bit(kFlags[i].fragment);
         for (std::size_t i = 0; i < kArchiverCount; ++i) {
             const ArchiverInfo& a = kArchivers[i];
-            for (std::string_view text : a.archiver_fragments) f.archiver[i] |= f.bit(text);
-            for (std::string_view text : a.convert_fragments) {
-                f.converted[i] |= f.bit(text);
+            for (std::size_t s = 0; s < a.archiver_fragments.size(); ++s)
+                f.archiver[i][s] = f.bit(a.archiver_fragments[s]);
+            for (std::size_t s = 0; s < a.convert_fragments.size(); ++s) {
+                const std::string_view text = a.convert_fragments[s];
+                f.converted[i][s] = f.bit(text);
                 if (!text.empty() && !a.convert_not_before.empty())
                     f.convert_with_suffix[i] |= f.bit(std::string(text) + std::string(a.convert_not_before));
             }
@@ -87,56 +111,103 @@ bool occurs_not_before(std::string_view line, std::string_view fragment, std::st
 
 // The upper-cased text before the first "=", without the blanks that stood before it; a line
 // without "=" leaves the path as it was.
-void take_path(std::string_view line, std::string& path) {
+bool take_path(std::string_view line, std::string& path) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return;
+    if (equals == std::string_view::npos) return false;
     std::size_t end = equals;
     while (end > 0 && line[end - 1] == ' ') --end;
     path.resize(end);
     std::transform(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(end), path.begin(), ascii_upper);
+    return true;
+}
+
+// The reader's rules, once: parse_config_line runs them with a report that does nothing, which
+// the compiler drops, and explain_config_line with one that keeps what each step did.
+template <class Report>
+void apply_line(std::string_view line, EditorSettings& settings, CommentRule rule, const Report& report) {
+    if (line.empty()) return;
+    const bool comments = rule == CommentRule::applies;
+    // Frame lines begin with ";": the quick way out for most lines of a file.
+    if (comments && line.front() == ';') return report(StepReport{ReaderStep::comment, kSemicolon});
+    const ReaderFragments& f = reader_fragments();
+    const FragmentSet found = scan_fragments(f.scanner, line);
+    const auto has = [found](FragmentSet bits) { return (found & bits) != 0; };
+    // The first of a row's spellings that the line holds.
+    const auto spelling = [&has](const Spellings& bits, const auto& texts) {
+        std::size_t s = 0;
+        while (s + 1 < bits.size() && !has(bits[s])) ++s;
+        return std::string_view(texts[s]);
+    };
+    if (comments && has(f.semicolon)) return report(StepReport{ReaderStep::comment, kSemicolon});
+
+    if (has(f.virus)) {
+        bool named = false;
+        for (std::size_t i = 0; i < kScannerFragments.size(); ++i) {
+            if (!has(f.scanner_name[i])) continue;
+            settings.scanner = kScannerFragments[i].scanner;
+            report(StepReport{ReaderStep::scanner, kVirus, kScannerFragments[i].text, 0, settings.scanner});
+            named = true;
+        }
+        if (!named) report(StepReport{ReaderStep::scanner, kVirus});
+    }
+    for (const auto& [step, word, bit, path] :
+         {std::tuple{ReaderStep::comment_path, kCommentFile, f.comment_file, &settings.comment_path},
+          std::tuple{ReaderStep::log_path, kLogFile, f.log_file, &settings.log_path}}) {
+        if (has(bit)) report(StepReport{step, word, take_path(line, *path) ? word : std::string_view{}});
+    }
+    // "NO" after "YES": a line holding both ends with the flag cleared.
+    for (const auto& [step, word, bit, value] : {std::tuple{ReaderStep::yes, kYes, f.yes, true},
+                                                std::tuple{ReaderStep::no, kNo, f.no, false}}) {
+        if (!has(bit)) continue;
+        bool named = false;
+        for (std::size_t i = 0; i < kFlagCount; ++i) {
+            if (!has(f.flag[i])) continue;
+            settings.*kFlags[i].member = value;
+            report(StepReport{step, word, kFlags[i].fragment, i});
+            named = true;
+        }
+        if (!named) report(StepReport{step, word});
+    }
+    if (has(f.archive)) {
+        bool named = false;
+        for (std::size_t i = 0; i < kArchiverCount; ++i) {
+            if (!has(f.archiver[i][0] | f.archiver[i][1])) continue;
+            const ArchiverInfo& a = kArchivers[i];
+            settings.archiver = a.code;
+            report(StepReport{ReaderStep::archiver, kArchive, spelling(f.archiver[i], a.archiver_fragments), 0, a.code});
+            named = true;
+        }
+        if (!named) report(StepReport{ReaderStep::archiver, kArchive});
+    }
+    if (has(f.convert)) {
+        bool named = false;
+        for (std::size_t i = 0; i < kArchiverCount; ++i) {
+            if (!has(f.converted[i][0] | f.converted[i][1])) continue;
+            const ArchiverInfo& a = kArchivers[i];
+            // The scan's answer stands unless the fragment with its suffix is there too.
+            if (has(f.convert_with_suffix[i]) &&
+                std::none_of(a.convert_fragments.begin(), a.convert_fragments.end(), [&](auto text) {
+                    return !text.empty() && occurs_not_before(line, text, a.convert_not_before);
+                }))
+                continue;
+            settings.convert[i] = true;
+            report(StepReport{ReaderStep::convert, kConvert, spelling(f.converted[i], a.convert_fragments), 0, a.code});
+            named = true;
+        }
+        if (!named) report(StepReport{ReaderStep::convert, kConvert});
+    }
 }
 
 }  // namespace
 
 void parse_config_line(std::string_view line, EditorSettings& settings) {
-    // Frame lines begin with ";": the quick way out for most lines of a file.
-    if (line.empty() || line.front() == ';') return;
-    const ReaderFragments& f = reader_fragments();
-    const FragmentSet found = scan_fragments(f.scanner, line);
-    const auto has = [found](FragmentSet bits) { return (found & bits) != 0; };
-    if (has(f.semicolon)) return;
+    apply_line(line, settings, CommentRule::applies, [](const StepReport&) {});
+}
 
-    if (has(f.virus)) {
-        if (has(f.f_prot)) settings.scanner = kFProt;
-        if (has(f.tbscan)) settings.scanner = kTbscan;
-        if (has(f.ruscan)) settings.scanner = kViruscan;
-    }
-    if (has(f.comment_file)) take_path(line, settings.comment_path);
-    if (has(f.log_file)) take_path(line, settings.log_path);
-    // "NO" after "YES": a line holding both ends with the flag cleared.
-    for (const auto& [word, value] : {std::pair{f.yes, true}, std::pair{f.no, false}}) {
-        if (!has(word)) continue;
-        for (std::size_t i = 0; i < kFlagCount; ++i) {
-            if (has(f.flag[i])) settings.*kFlags[i].member = value;
-        }
-    }
-    if (has(f.archive)) {
-        for (std::size_t i = 0; i < kArchiverCount; ++i) {
-            if (has(f.archiver[i])) settings.archiver = kArchivers[i].code;
-        }
-    }
-    if (has(f.convert)) {
-        for (std::size_t i = 0; i < kArchiverCount; ++i) {
-            if (!has(f.converted[i])) continue;
-            const ArchiverInfo& a = kArchivers[i];
-            // The scan's answer stands unless the fragment with its suffix is there too.
-            const bool named = !has(f.convert_with_suffix[i]) ||
-                               std::any_of(a.convert_fragments.begin(), a.convert_fragments.end(), [&](auto text) {
-                                   return !text.empty() && occurs_not_before(line, text, a.convert_not_before);
-                               });
-            if (named) settings.convert[i] = true;
-        }
-    }
+void explain_config_line(std::string_view line, EditorSettings& settings, std::vector<StepReport>& steps,
+                         CommentRule rule) {
+    steps.clear();
+    apply_line(line, settings, rule, [&steps](const StepReport& step) { steps.push_back(step); });
 }
 
 namespace {

@@ -2,10 +2,12 @@
 // Reading a configuration file of either layout into the editor's model. The reader does not
 // parse a grammar: it looks for fixed fragments of text anywhere in each upper-cased line.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "korwin/editor_settings.h"
 
@@ -13,6 +15,28 @@ namespace korwin {
 
 // Changes the fields of `settings` that one line (without its line end) names.
 void parse_config_line(std::string_view line, EditorSettings& settings);
+
+// The reader's steps on a line, in the order it takes them.
+enum class ReaderStep : std::uint8_t { comment, scanner, comment_path, log_path, yes, no, archiver, convert };
+
+// What one step of the reader did with a line.
+struct StepReport {
+    ReaderStep step;
+    std::string_view word;      // the fragment that set the step going: ";", "VIRUS", "MENT FILE", "YES", ...
+    std::string_view fragment;  // the fragment that named what the step set; empty when it set nothing
+    std::size_t flag = 0;       // yes, no: the row of kFlags it set
+    int code = 0;               // scanner: the scanner it set; archiver, convert: the archiver code
+};
+
+// Whether a ";" makes a line a comment, as it does for the reader.
+enum class CommentRule : std::uint8_t { applies, ignored };
+
+// parse_config_line that tells what it did: `steps` gets one report for each setting a step set,
+// in the order set, and one with an empty fragment for each step that ran and set nothing (a
+// comment, a path line without "=", "YES" naming no flag). With CommentRule::ignored a ";" is
+// taken as any other character, to tell what a line would do without it.
+void explain_config_line(std::string_view line, EditorSettings& settings, std::vector<StepReport>& steps,
+                         CommentRule rule = CommentRule::applies);
 
 // Gets every line of a file as read, for the list window.
 using LineSink = std::function<void(std::string_view line)>;

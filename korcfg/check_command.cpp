@@ -1,0 +1,138 @@
+#include "korcfg/check_command.h"
+
+#include <nlohmann/json.hpp>
+
+#include "korcfg/line_check.h"
+#include "korwin/config_reader.h"
+#include "korwin/editor.h"
+
+namespace korcfg {
+
+const std::string_view kCheckHelp = R"(  check    Reads each file as the Windows editor's Read Config does and tells,
+           line by line, what it sets (notes) and where the editor may not
+           take a line as it reads (warnings), as FILE:LINE: note|warning: TEXT.
+           --quiet (-q): warnings only. --json: one JSON array of objects with
+           file, line, severity, setting (a member of show) and text.
+           Exit status 0 without warnings, 2 with warnings, 1 when a file
+           cannot be read (the other files are still checked).
+
+Warnings of check (how the editor reads a line):
+  - a ";" anywhere in a line makes all of it a comment; a line that starts
+    with ";" is meant as one and gets no warning;
+  - "YES" or "NO" inside a longer word ("EYES", "NOTE", "KNOWN") sets or
+    clears the flags the line names;
+  - a line holding "YES" and "NO" ends with the flags cleared;
+  - "NO" on a convert line takes nothing off the formats to convert;
+  - a line naming several archivers or scanners keeps the last in the
+    editor's order, wherever it stands in the line;
+  - a later line overrides what an earlier one set;
+  - a path holding "=" reads back cut at the first "=";
+  - a path holding a word the reader acts on anywhere in a line ("YES",
+    "NO", "VIRUS", "ARCHIVE", "CONVERT", ...), which may change settings
+    that the line does not name;
+  - a comment or log file line without "=" leaves the path as it was;
+  - a line that sets nothing and is not a comment.
+A format of korsetup's file that the editor lacks (ICE, LARC, SQUEEZE as
+the archiver) gets a note: the converter takes it, the editor leaves it out.
+)";
+
+namespace {
+
+struct CheckOptions {
+    bool quiet = false;
+    bool json = false;
+    std::vector<std::string> files;
+};
+
+bool parse_options(const std::vector<std::string>& args, CheckOptions& options, std::ostream& err) {
+    bool files_only = false;
+    for (const std::string& arg : args) {
+        if (files_only || arg.empty() || arg[0] != '-') {
+            options.files.push_back(arg);
+        } else if (arg == "--") {
+            files_only = true;
+        } else if (arg == "--quiet" || arg == "-q") {
+            options.quiet = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else {
+            err << "korcfg: check: unknown option \"" << arg << "\" (see korcfg --help)\n";
+            return false;
+        }
+    }
+    if (options.files.empty()) err << "korcfg: check needs at least one FILE (see korcfg --help)\n";
+    return !options.files.empty();
+}
+
+std::string_view severity_name(Severity severity) { return severity == Severity::note ? "note" : "warning"; }
+
+// Findings as text lines or as the members of one JSON array.
+struct Printer {
+    std::ostream& out;
+    bool json;
+    bool first = true;
+
+    void begin() {
+        if (json) out << '[';
+    }
+    void print(const std::string& file, std::size_t line, const Finding& f) {
+        if (!json) {
+            out << file << ':' << line << ": " << severity_name(f.severity) << ": " << f.text << '\n';
+            return;
+        }
+        nlohmann::ordered_json item;
+        item["file"] = file;
+        item["line"] = line;
+        item["severity"] = severity_name(f.severity);
+        item["setting"] = f.setting.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(f.setting);
+        item["text"] = f.text;
+        // A file name need not be UTF-8.
+        out << (first ? "\n  " : ",\n  ")
+            << item.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        first = false;
+    }
+    void end() {
+        if (json) out << (first ? "]\n" : "\n]\n");
+    }
+};
+
+}  // namespace
+
+int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CheckOptions options;
+    if (!parse_options(args, options, err)) return 1;
+    bool unreadable = false;
+    bool warned = false;
+    Printer printer{out, options.json};
+    printer.begin();
+    for (const std::string& file : options.files) {
+        FileCheck lines;
+        korwin::EditorSettings read;  // the reader's own pass, which hands over each line
+        const korwin::ReadStatus status = korwin::read_config_file(file, read, [&](std::string_view line) {
+            for (const Finding& f : check_line(lines, line)) {
+                warned = warned || f.severity == Severity::warning;
+                if (!options.quiet || f.severity == Severity::warning) printer.print(file, lines.line, f);
+            }
+        });
+        switch (status) {
+        case korwin::ReadStatus::read:
+            continue;
+        case korwin::ReadStatus::not_found:
+            err << "korcfg: " << file << ": " << korwin::kNotFoundMessage << '\n';
+            break;
+        case korwin::ReadStatus::failed:
+            err << "korcfg: " << file << ": read error\n";
+            break;
+        }
+        unreadable = true;
+    }
+    printer.end();
+    out.flush();
+    if (!out) {
+        err << "korcfg: cannot write to standard output\n";
+        return 1;
+    }
+    return unreadable ? 1 : warned ? kCheckWarned : 0;
+}
+
+}  // namespace korcfg
