@@ -100,15 +100,17 @@ void pos_last(FormRecord* form) {
     mask_skip_back(form);
 }
 
-void pos_right(FormRecord* form) {
+uint16_t pos_right(FormRecord* form) {
     if (on_last_position(form)) {
-        if (field_move(form, FIELD_NEXT) == 0) pos_first(form);
-        return;
+        const uint16_t refused = field_move(form, FIELD_NEXT);
+        if (refused == 0) pos_first(form);
+        return refused;
     }
     ++form->cursor;
     ++form->col;
     form->mask_pos = mask_item(form->mask_pos).next;
     mask_skip_forward(form);
+    return 0;
 }
 
 void pos_left(FormRecord* form) {

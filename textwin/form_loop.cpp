@@ -67,14 +67,19 @@ void enter(FormLoop& loop, uint16_t key) {
     }
 }
 
+// On to the first position past the point, or into another field. In a form of one field the
+// step from the last position wraps into the same field and goes on; a field without a position
+// after a point would wrap for ever, so there one wrap ends it.
 void point(FormRecord* form) {
     integer_justify(form, form->cursor);
     field_show(form, nullptr, 1);
     const FieldRecord* field = form->current;
+    const bool has_fraction = field->point_pos <= field->length;
     for (;;) {
         const bool from_last = on_last_position(form);
-        pos_right(form);
-        if (form->past_point || form->current != field || from_last) return;
+        const uint16_t refused = pos_right(form);
+        if (form->past_point || form->current != field || refused != 0) return;
+        if (from_last && !has_fraction) return;
     }
 }
 

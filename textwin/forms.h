@@ -90,7 +90,8 @@ void mask_skip_forward(FormRecord* form);
 void mask_skip_back(FormRecord* form);
 void pos_first(FormRecord* form);
 void pos_last(FormRecord* form);
-void pos_right(FormRecord* form);
+// 0, or what refused the move on when the step from the last position is refused.
+uint16_t pos_right(FormRecord* form);
 void pos_left(FormRecord* form);
 void pos_end(FormRecord* form);
 void pos_word_right(FormRecord* form);
