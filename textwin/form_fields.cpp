@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "textwin/alloc.h"
-#include "textwin/ascii.h"
 #include "textwin/forms.h"
 #include "textwin/masks.h"
 #include "textwin/windows.h"
@@ -147,18 +146,7 @@ void form_release(FormRecord* form) {
 }
 
 MaskAccept mask_accept(const FormRecord* form, unsigned char ch) {
-    const MaskItem item = mask_item(form->mask_pos);
-    const uint8_t conversion = form->current->conversion;
-    const auto converts = [&](uint8_t code) {
-        return conversion == code || (item.kind == MASK_FORMAT && static_cast<uint8_t>(*item.text) == code);
-    };
-    if (converts('M'))
-        ch = case_mixed(form->current->work, form->cursor, ch);
-    else if (converts('U'))
-        ch = ascii_upper(ch);
-    else if (converts('L'))
-        ch = ascii_lower(ch);
-    return {ch, ch == ' ' || mask_item_admits(item, ch)};
+    return mask_accept_at(form->mask_pos, form->current->conversion, form->current->work, form->cursor, ch);
 }
 
 uint16_t mask_check(const FieldRecord* field) { return mask_check(field->mask, field->work, field->conversion); }

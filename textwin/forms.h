@@ -4,6 +4,8 @@
 // and writes them only when the form ends normally.
 #include <cstdint>
 
+#include "textwin/masks.h"
+
 namespace textwin {
 
 // Called once per key with a flag the loop has cleared; non-zero in the flag ends the form.
@@ -69,10 +71,6 @@ void form_release(FormRecord* form);
 void pad_to_length(char* buffer, uint16_t n);
 
 // The masks at the current field's cursor.
-struct MaskAccept {
-    unsigned char ch;  // after case conversion
-    bool accepted;
-};
 MaskAccept mask_accept(const FormRecord* form, unsigned char ch);
 uint16_t mask_check(const FieldRecord* field);
 // `from` points into the current field's work copy, or one past its last position.
