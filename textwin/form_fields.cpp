@@ -79,7 +79,7 @@ int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int
     if (shape.length == 0) return win_set_status(WS_BAD_MASK);
     if (shape.point_pos > kLast8Bit) return win_set_status(WS_BAD_MASK);
     if (col + shape.width - 1 > kLast8Bit) return win_set_status(WS_BAD_POSITION);
-    if (mode != 0) pad_to_length(buffer, shape.length);
+    if (mode != MODE_EMPTY) pad_to_length(buffer, shape.length);
 
     auto* work = static_cast<char*>(kit_alloc(shape.length + 1));
     auto* field = kit_new<FieldRecord>();
@@ -92,7 +92,7 @@ int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int
     if (form->fields != nullptr) form->fields->prev = field;
     form->fields = field;
 
-    if (mode == 0) {
+    if (mode == MODE_EMPTY) {
         std::memset(buffer, ' ', shape.length);
         buffer[shape.length] = '\0';
     }
@@ -112,7 +112,7 @@ int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int
     field->conversion = static_cast<uint8_t>(conversion);
     form->current = field;
     if (field_numeric(field)) numeric_justify(form, field_end(field));
-    field_show(form, nullptr, 0);
+    field_show(form, kWholeField, SHOW_PLAIN);
     return win_set_status(WS_OK);
 }
 
