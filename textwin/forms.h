@@ -98,7 +98,7 @@ void mask_skip_forward(FormRecord* form);
 void mask_skip_back(FormRecord* form);
 void pos_first(FormRecord* form);
 void pos_last(FormRecord* form);
-// 0, or what refused the move on when the step from the last position is refused.
+// 0, or field_move's result when the step from the last position into the next field is refused.
 uint16_t pos_right(FormRecord* form);
 void pos_left(FormRecord* form);
 void pos_end(FormRecord* form);

@@ -49,6 +49,7 @@ bool check_terminal(TerminalState& t, bool utf8, std::string& error, TerminalMod
 
 bool mono(void* ctx) { return terminal_of(ctx).info.sequences.depth == ColourDepth::mono; }
 
+// Plain looks again (and a bell still owed), out of full-screen mode, our signal handlers gone.
 void close_terminal(TerminalState& t) {
     if (!t.open) return;
     t.open = false;
