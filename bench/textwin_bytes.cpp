@@ -67,7 +67,7 @@ Device g_terminal_device{};
 
 // Shows the update, then tells the parent that this wait has begun.
 uint16_t wait_key_and_report(void* ctx) {
-    ncurses_present();
+    ncurses_present(g_terminal_device);
     (void)!write(g_ready_fd, "w", 1);
     return g_terminal_device.wait_key(ctx);
 }

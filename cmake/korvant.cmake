@@ -1,7 +1,13 @@
 # Warnings for our own targets only (never for third-party code).
 add_library(korvant_warnings INTERFACE)
 # Designated initializers that leave members at their defaults are the point, not a slip.
-target_compile_options(korvant_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+target_compile_options(korvant_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+# Errors only when asked (scripts/check asks), so that a newer compiler's new warning cannot
+# break a user's build.
+option(KORVANT_WERROR "Treat warnings in our own code as errors" OFF)
+if(KORVANT_WERROR)
+  target_compile_options(korvant_warnings INTERFACE -Werror)
+endif()
 
 # korvant_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # A GoogleTest program in build/tests, its cases registered one by one with CTest.

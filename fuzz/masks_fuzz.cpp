@@ -4,7 +4,6 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "textwin/forms.h"
 #include "textwin/masks.h"
 
 namespace {
@@ -32,24 +31,15 @@ void check_shape(const char* mask, MaskShape shape) {
     FUZZ_CHECK(points == 1 || shape.point_pos == shape.length + 1, mask);
 }
 
-// A typed character that mask_accept takes (other than a blank) must pass mask_check where it
+// A typed character that a position takes (other than a blank) must pass mask_check where it
 // is stored: fill positions with what is typed, as far as it is taken.
 void check_typing(const char* mask, uint8_t conversion, std::string_view typed, uint16_t length) {
     auto work = fuzz::exact_c_string(std::string(length, ' '));
-    FieldRecord field{};
-    field.work = work.get();
-    field.mask = mask;
-    field.length = length;
-    field.conversion = conversion;
-    FormRecord form{};
-    form.current = &field;
     uint16_t stored = 0;
     for (const char* at = mask; *at != '\0' && stored < length && stored < typed.size(); at = mask_item(at).next) {
         if (!mask_item_is_position(mask_item(at))) continue;
-        form.mask_pos = at;
-        form.cursor = work.get() + stored;
         const unsigned char ch = 32 + static_cast<unsigned char>(typed[stored]) % 95;  // the loop's 32..126
-        const MaskAccept accept = mask_accept(&form, ch);
+        const MaskAccept accept = mask_accept_at(at, conversion, work.get(), work.get() + stored, ch);
         if (!accept.accepted || accept.ch == ' ') break;
         work[stored++] = static_cast<char>(accept.ch);
     }

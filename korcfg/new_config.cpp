@@ -1,14 +1,12 @@
 #include "korcfg/new_config.h"
 
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 #include "config/dos_layout.h"
 #include "config/new_file.h"
 #include "config/setup_settings.h"
 #include "config/vocabulary.h"
-#include "textwin/ascii.h"
 #include "textwin/masks.h"
 
 namespace korcfg {
@@ -23,28 +21,23 @@ std::string describe(const config::SetupMember& member) {
     }
 }
 
-// The character the field stores for a typed one at a position of `format`, or none when the
-// mask refuses it; as in the form, a blank is taken everywhere and "U" makes letters upper case.
-std::optional<char> fitted(char c, char format) {
-    auto u = static_cast<unsigned char>(c);
-    if (format == 'U') u = textwin::ascii_upper(u);
-    if (u == ' ' || textwin::mask_char_ok(u, format) == 1) return static_cast<char>(u);
-    return std::nullopt;
-}
-
-// Stores `value` as the form would leave it: every character checked, letters of a flag in
-// upper case, padded with blanks to the field's width.
+// Stores `value` as the form would leave it: each character taken as the member's field takes a
+// typed one (a blank everywhere, letters of a flag in upper case), padded with blanks to the
+// field's width. The record's masks hold one format character per position.
 bool assign(config::SetupMember& member, std::string_view value, std::string& error) {
     const auto width = static_cast<std::size_t>(member.width);
     std::string stored(width, ' ');
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const std::optional<char> c = i < width ? fitted(value[i], member.mask[i]) : std::nullopt;
-        if (!c) {
+        const textwin::MaskAccept typed =
+            i < width ? textwin::mask_accept_at(member.mask + i, textwin::CONVERT_NONE, stored.c_str(),
+                                                stored.c_str() + i, static_cast<unsigned char>(value[i]))
+                      : textwin::MaskAccept{0, false};
+        if (!typed.accepted) {
             error = std::string(member.name) + "=" + std::string(value) + ": " + std::string(member.name) +
                     " takes " + describe(member);
             return false;
         }
-        stored[i] = *c;
+        stored[i] = static_cast<char>(typed.ch);
     }
     std::memcpy(member.buffer.data(), stored.c_str(), width + 1);
     return true;

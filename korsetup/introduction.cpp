@@ -42,7 +42,7 @@ bool show_introduction() {
     if (win_open(0, 1, 24, 78, BORDER_DOUBLE, 0x1B, 0x1B) == 0) return false;
     win_title("[  -=\xF0 KORVANT  Configuration Utililty \xF0=-  ]", TITLE_CENTRED, 0x1B);
     for (const CentredLine& line : kLines) win_print_centred(line.row, line.attr, line.text);
-    win_border_text("  press any key  ", 1, 30, 0x1E);
+    win_border_text("  press any key  ", EDGE_BOTTOM, 30, 0x1E);
     key_read_char();
     return true;
 }

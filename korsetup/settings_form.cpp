@@ -58,7 +58,7 @@ std::span<const FormItem> settings_form_items() { return kItems; }
 bool open_settings_window() {
     if (win_open(0, 1, 24, 78, BORDER_DOUBLE, 0x1B, 0x1B) == 0) return false;
     win_title("[   KORVANT  Configuration Utililty   ]", TITLE_LEFT, 0x1B);
-    win_border_text("  [F10]= Save File and Exit   ", 1, 10, 0x1B);
+    win_border_text("  [F10]= Save File and Exit   ", EDGE_BOTTOM, 10, 0x1B);
     return true;
 }
 
@@ -71,7 +71,8 @@ void build_settings_form(config::SetupSettings& settings, uint16_t* end_key) {
             win_print_at(item.row, item.col, item.attr, item.text);
             continue;
         }
-        form_field(item.row, item.col, member->buffer.data(), member->mask, 0, 2, nullptr, 0);
+        form_field(item.row, item.col, member->buffer.data(), member->mask, CONVERT_NONE, MODE_REPLACE, nullptr,
+                   HELP_NONE);
         ++member;
     }
     form_key_hook(f10_key_reader, end_key);

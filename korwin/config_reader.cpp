@@ -13,6 +13,7 @@
 #include "korwin/archivers.h"
 #include "korwin/fragment_scanner.h"
 #include "korwin/line_splitter.h"
+#include "textwin/ascii.h"
 
 namespace korwin {
 namespace {
@@ -94,7 +95,8 @@ const ReaderFragments& reader_fragments() {
 bool starts_with_upper(std::string_view text, std::string_view upper_prefix) {
     if (text.size() < upper_prefix.size()) return false;
     for (std::size_t i = 0; i < upper_prefix.size(); ++i) {
-        if (ascii_upper(text[i]) != upper_prefix[i]) return false;
+        if (textwin::ascii_upper(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upper_prefix[i]))
+            return false;
     }
     return true;
 }
@@ -117,7 +119,7 @@ bool take_path(std::string_view line, std::string& path) {
     std::size_t end = equals;
     while (end > 0 && line[end - 1] == ' ') --end;
     path.resize(end);
-    std::transform(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(end), path.begin(), ascii_upper);
+    std::transform(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(end), path.begin(), textwin::ascii_upper);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <queue>
 
+#include "textwin/ascii.h"
+
 namespace korwin {
 
 FragmentScanner make_fragment_scanner(const std::vector<std::string_view>& fragments) {
@@ -16,7 +18,7 @@ FragmentScanner make_fragment_scanner(const std::vector<std::string_view>& fragm
     }
     // A small letter falls in its capital's class.
     for (std::size_t b = 0; b < s.byte_class.size(); ++b)
-        s.byte_class[b] = s.byte_class[static_cast<unsigned char>(ascii_upper(static_cast<char>(b)))];
+        s.byte_class[b] = s.byte_class[textwin::ascii_upper(static_cast<unsigned char>(b))];
     while ((std::size_t{1} << s.row_shift) < class_count) ++s.row_shift;
     const std::size_t width = std::size_t{1} << s.row_shift;
 

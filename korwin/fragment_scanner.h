@@ -21,9 +21,6 @@ struct FragmentScanner {
     std::vector<FragmentSet> found;  // by state number (row start >> row_shift): what ends there
 };
 
-// The letters a to z as A to Z; every other byte as it is.
-constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Fragments are upper case, non-empty, at most kMaxFragments of them, distinct.
 FragmentScanner make_fragment_scanner(const std::vector<std::string_view>& fragments);
 

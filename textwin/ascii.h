@@ -1,6 +1,6 @@
 #pragma once
-// Case changes of the kit: only the letters A-Z and a-z change; code page 437's accented
-// letters are not letters to the kit.
+// Letter case for the kit's masks and keys and for the editor's reader: only the letters A-Z
+// and a-z change; code page 437's accented letters are not letters here.
 namespace textwin {
 
 constexpr unsigned char ascii_upper(unsigned char ch) { return ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch; }

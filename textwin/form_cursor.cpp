@@ -100,15 +100,17 @@ void pos_last(FormRecord* form) {
     mask_skip_back(form);
 }
 
-void pos_right(FormRecord* form) {
+uint16_t pos_right(FormRecord* form) {
     if (on_last_position(form)) {
-        if (field_move(form, FIELD_NEXT) == 0) pos_first(form);
-        return;
+        const uint16_t refused = field_move(form, FIELD_NEXT);
+        if (refused == 0) pos_first(form);
+        return refused;
     }
     ++form->cursor;
     ++form->col;
     form->mask_pos = mask_item(form->mask_pos).next;
     mask_skip_forward(form);
+    return 0;
 }
 
 void pos_left(FormRecord* form) {
@@ -170,20 +172,20 @@ uint16_t field_move(FormRecord* form, FieldTarget target) {
     }
     }
     help_category = form->current->help;
-    field_show(form, nullptr, 1);
+    field_show(form, kWholeField, SHOW_SELECTED);
     hook_call(form, form->current->on_enter);
     return 0;
 }
 
 void field_leave(FormRecord* form) {
-    field_show(form, nullptr, 0);
+    field_show(form, kWholeField, SHOW_PLAIN);
     hook_call(form, form->current->on_leave);
     form->insert = 0;
     cursor_normal();
 }
 
 bool field_entered(FormRecord* form) {
-    const bool mode2 = form->current->mode == 2;
+    const bool mode2 = form->current->mode == MODE_REPLACE;
     if (mode2 && !all_blank(form->cursor)) pos_end(form);
     return mode2;
 }
@@ -199,7 +201,7 @@ uint16_t field_validate(FormRecord* form) {
     }
     if (r == 0) return 0;
     // The justified value stays in the field: show it, or the cursor would stand on old text.
-    if (numeric) field_show(form, nullptr, 1);
+    if (numeric) field_show(form, kWholeField, SHOW_SELECTED);
     pos_first(form);
     if (r <= field->length) {
         for (uint16_t i = 1; i < r; ++i) pos_right(form);

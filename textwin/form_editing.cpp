@@ -46,14 +46,14 @@ void shift_left(FormRecord* form, int n) {
 
 void delete_char(FormRecord* form) {
     shift_left(form, 1);
-    field_show(form, form->cursor, 1);
+    field_show(form, form->cursor, SHOW_SELECTED);
 }
 
 void insert_blank(FormRecord* form) {
     char* end = field_end(form->current);
     std::memmove(form->cursor + 1, form->cursor, end - form->cursor - 1);
     *form->cursor = kBlank;
-    field_show(form, form->cursor, 1);
+    field_show(form, form->cursor, SHOW_SELECTED);
 }
 
 void delete_word_left(FormRecord* form) {
@@ -80,7 +80,7 @@ void delete_word_left(FormRecord* form) {
         --n;
     }
     if (form->insert) shift_left(form, n);
-    field_show(form, form->cursor, 1);
+    field_show(form, form->cursor, SHOW_SELECTED);
 }
 
 void delete_word_right(FormRecord* form) {
@@ -90,8 +90,8 @@ void delete_word_right(FormRecord* form) {
     while (next < end && *next == kBlank) ++next;
     const auto moved = end - next;
     std::memmove(form->cursor, next, moved);
-    if (form->cursor + moved < end) clear_to_end(form, form->cursor + moved, 1);
-    field_show(form, form->cursor, 1);
+    if (form->cursor + moved < end) clear_to_end(form, form->cursor + moved, SHOW_SELECTED);
+    field_show(form, form->cursor, SHOW_SELECTED);
 }
 
 void clear_to_end(FormRecord* form, char* from, int selected) {
@@ -101,10 +101,10 @@ void clear_to_end(FormRecord* form, char* from, int selected) {
 
 void clear_rest(FormRecord* form) {
     FieldRecord* remembered = form->current;
-    clear_to_end(form, form->cursor, 1);
+    clear_to_end(form, form->cursor, SHOW_SELECTED);
     while (form->current != form->fields) {
         form->current = form->current->prev;
-        clear_to_end(form, form->current->work, 0);
+        clear_to_end(form, form->current->work, SHOW_PLAIN);
     }
     form->current = remembered;
 }

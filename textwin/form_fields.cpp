@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "textwin/alloc.h"
-#include "textwin/ascii.h"
 #include "textwin/forms.h"
 #include "textwin/masks.h"
 #include "textwin/windows.h"
@@ -80,7 +79,7 @@ int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int
     if (shape.length == 0) return win_set_status(WS_BAD_MASK);
     if (shape.point_pos > kLast8Bit) return win_set_status(WS_BAD_MASK);
     if (col + shape.width - 1 > kLast8Bit) return win_set_status(WS_BAD_POSITION);
-    if (mode != 0) pad_to_length(buffer, shape.length);
+    if (mode != MODE_EMPTY) pad_to_length(buffer, shape.length);
 
     auto* work = static_cast<char*>(kit_alloc(shape.length + 1));
     auto* field = kit_new<FieldRecord>();
@@ -93,7 +92,7 @@ int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int
     if (form->fields != nullptr) form->fields->prev = field;
     form->fields = field;
 
-    if (mode == 0) {
+    if (mode == MODE_EMPTY) {
         std::memset(buffer, ' ', shape.length);
         buffer[shape.length] = '\0';
     }
@@ -113,7 +112,7 @@ int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int
     field->conversion = static_cast<uint8_t>(conversion);
     form->current = field;
     if (field_numeric(field)) numeric_justify(form, field_end(field));
-    field_show(form, nullptr, 0);
+    field_show(form, kWholeField, SHOW_PLAIN);
     return win_set_status(WS_OK);
 }
 
@@ -147,18 +146,7 @@ void form_release(FormRecord* form) {
 }
 
 MaskAccept mask_accept(const FormRecord* form, unsigned char ch) {
-    const MaskItem item = mask_item(form->mask_pos);
-    const uint8_t conversion = form->current->conversion;
-    const auto converts = [&](uint8_t code) {
-        return conversion == code || (item.kind == MASK_FORMAT && static_cast<uint8_t>(*item.text) == code);
-    };
-    if (converts('M'))
-        ch = case_mixed(form->current->work, form->cursor, ch);
-    else if (converts('U'))
-        ch = ascii_upper(ch);
-    else if (converts('L'))
-        ch = ascii_lower(ch);
-    return {ch, ch == ' ' || mask_item_admits(item, ch)};
+    return mask_accept_at(form->mask_pos, form->current->conversion, form->current->work, form->cursor, ch);
 }
 
 uint16_t mask_check(const FieldRecord* field) { return mask_check(field->mask, field->work, field->conversion); }

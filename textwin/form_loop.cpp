@@ -38,7 +38,7 @@ void end_with_escape(FormLoop& loop, uint16_t key) {
     field_leave(form);
     for (FieldRecord* f = form->fields; f != nullptr; f = f->next) {
         form->current = f;
-        field_restore(form, 0);
+        field_restore(form, SHOW_PLAIN);
     }
     store_key(form, key);
     form_release(form);
@@ -67,22 +67,27 @@ void enter(FormLoop& loop, uint16_t key) {
     }
 }
 
+// On to the first position past the point, or into another field. In a form of one field the
+// step from the last position wraps into the same field and goes on; a field without a position
+// after a point would wrap for ever, so there one wrap ends it.
 void point(FormRecord* form) {
     integer_justify(form, form->cursor);
-    field_show(form, nullptr, 1);
+    field_show(form, kWholeField, SHOW_SELECTED);
     const FieldRecord* field = form->current;
+    const bool has_fraction = field->point_pos <= field->length;
     for (;;) {
         const bool from_last = on_last_position(form);
-        pos_right(form);
-        if (form->past_point || form->current != field || from_last) return;
+        const uint16_t refused = pos_right(form);
+        if (form->past_point || form->current != field || refused != 0) return;
+        if (from_last && !has_fraction) return;
     }
 }
 
 void typed_character(FormLoop& loop, uint16_t key, bool fresh) {
     FormRecord* form = loop.form;
-    if (form->current->mode == 2 && fresh) {
+    if (form->current->mode == MODE_REPLACE && fresh) {
         pos_first(form);
-        clear_to_end(form, form->cursor, 1);
+        clear_to_end(form, form->cursor, SHOW_SELECTED);
     }
     const unsigned char ch = key_char(key);
     if (ch < 32 || ch > 126) return;
@@ -99,7 +104,7 @@ void typed_character(FormLoop& loop, uint16_t key, bool fresh) {
     if (advance && field_numeric(form->current) && form->past_point) {
         FieldRecord* field = form->current;
         integer_justify(form, field->work + field->point_pos - 1);
-        field_show(form, nullptr, 1);
+        field_show(form, kWholeField, SHOW_SELECTED);
     }
 }
 
@@ -115,10 +120,10 @@ void act(FormLoop& loop, uint16_t key, bool fresh) {
     case KC_CTRL_BACKSPACE: delete_word_left(form); break;
     case KC_SHIFT_TAB: move_in_order(loop, FIELD_PREVIOUS); break;
     case KC_TAB: move_in_order(loop, FIELD_NEXT); break;
-    case KC_CTRL_R: field_restore(form, 1); break;
+    case KC_CTRL_R: field_restore(form, SHOW_SELECTED); break;
     case KC_CTRL_T: delete_word_right(form); break;
     case KC_CTRL_Y: clear_rest(form); break;
-    case KC_CTRL_U: clear_to_end(form, form->cursor, 1); break;
+    case KC_CTRL_U: clear_to_end(form, form->cursor, SHOW_SELECTED); break;
     case KC_CTRL_ENTER:
         store_key(form, key);
         end_normally(loop);
@@ -185,7 +190,7 @@ int16_t form_read() {
     loop.fresh = field_entered(form);
     form->insert = 0;
     cursor_normal();
-    field_show(form, nullptr, 1);
+    field_show(form, kWholeField, SHOW_SELECTED);
 
     while (!loop.ended) {
         win_goto(form->row, form->col);

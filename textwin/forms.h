@@ -4,6 +4,8 @@
 // and writes them only when the form ends normally.
 #include <cstdint>
 
+#include "textwin/masks.h"
+
 namespace textwin {
 
 // Called once per key with a flag the loop has cleared; non-zero in the flag ends the form.
@@ -27,7 +29,7 @@ struct FieldRecord {
     uint16_t mask_len;
     uint8_t row;
     uint8_t col;
-    uint8_t mode;       // 0 start empty, 2 the first typed key replaces the contents
+    uint8_t mode;       // MODE_EMPTY, MODE_REPLACE, or another value (MODE_KEEP)
     uint8_t point_pos;  // positions before the point + 1; length + 1 without a point
     uint8_t redraw;
     uint8_t conversion;  // 'U', 'L', 'M', 'P', '9' or none
@@ -55,6 +57,12 @@ struct FormRecord {
     uint8_t select_attr;
 };
 
+// form_field's mode: start with a blank field, with the buffer's contents (any value but these
+// two), or with them and the first typed key replacing them.
+enum : int16_t { MODE_EMPTY = 0, MODE_KEEP = 1, MODE_REPLACE = 2 };
+// form_field's help category for a field that has none.
+enum : int16_t { HELP_NONE = 0 };
+
 // Building a form (status in win_status).
 void form_begin(int16_t field_attr, int16_t select_attr);
 int16_t form_field(int16_t row, int16_t col, char* buffer, const char* mask, int16_t conversion, int16_t mode,
@@ -69,16 +77,16 @@ void form_release(FormRecord* form);
 void pad_to_length(char* buffer, uint16_t n);
 
 // The masks at the current field's cursor.
-struct MaskAccept {
-    unsigned char ch;  // after case conversion
-    bool accepted;
-};
 MaskAccept mask_accept(const FormRecord* form, unsigned char ch);
 uint16_t mask_check(const FieldRecord* field);
 // `from` points into the current field's work copy, or one past its last position.
 void integer_justify(FormRecord* form, const char* from);
 void numeric_justify(FormRecord* form, const char* from);
-// Draws the current field from a position of its work copy on (nullptr: whole field).
+// How field_show, clear_to_end and field_restore draw: in select_attr, or in field_attr.
+enum : int { SHOW_PLAIN = 0, SHOW_SELECTED = 1 };
+// field_show's `from` that draws the whole field.
+inline constexpr const char* kWholeField = nullptr;
+// Draws the current field from a position of its work copy on (kWholeField: all of it).
 void field_show(const FormRecord* form, const char* from, int selected);
 // The same for any field, in a given attribute.
 void field_draw(const FieldRecord& field, const char* from, uint8_t attr);
@@ -90,7 +98,8 @@ void mask_skip_forward(FormRecord* form);
 void mask_skip_back(FormRecord* form);
 void pos_first(FormRecord* form);
 void pos_last(FormRecord* form);
-void pos_right(FormRecord* form);
+// 0, or field_move's result when the step from the last position into the next field is refused.
+uint16_t pos_right(FormRecord* form);
 void pos_left(FormRecord* form);
 void pos_end(FormRecord* form);
 void pos_word_right(FormRecord* form);

@@ -108,6 +108,22 @@ int mask_char_ok(unsigned char ch, char format) {
     }
 }
 
+MaskAccept mask_accept_at(const char* item_at, uint8_t conversion, const char* work, const char* cursor,
+                          unsigned char ch) {
+    const MaskItem item = mask_item(item_at);
+    // A format character "U", "L" or "M" converts its own position as the code converts a field.
+    const auto converts = [&](uint8_t code) {
+        return conversion == code || (item.kind == MASK_FORMAT && static_cast<uint8_t>(*item.text) == code);
+    };
+    if (converts('M'))
+        ch = case_mixed(work, cursor, ch);
+    else if (converts('U'))
+        ch = ascii_upper(ch);
+    else if (converts('L'))
+        ch = ascii_lower(ch);
+    return {ch, ch == kBlank || mask_item_admits(item, ch)};
+}
+
 unsigned char case_mixed(const char* work, const char* cursor, unsigned char ch) {
     const bool word_start = cursor == work || (cursor[-1] != '\0' && std::strchr(" ,-./_", cursor[-1]) != nullptr);
     return word_start ? ascii_upper(ch) : ascii_lower(ch);

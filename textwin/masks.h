@@ -1,6 +1,7 @@
 #pragma once
 // Format masks. One item reader walks every mask; parsing, the two checks (a typed character,
-// a whole work copy), drawing and the cursor steps are all loops over it.
+// a whole work copy), drawing and the cursor steps are all loops over it. Pure functions of
+// their arguments: no kit state, no screen.
 #include <cstdint>
 
 namespace textwin {
@@ -44,6 +45,20 @@ MaskShape mask_parse(const char* mask);
 
 // 1 accepted, 0 refused, -1 when `format` is not a format character.
 int mask_char_ok(unsigned char ch, char format);
+
+// Conversion codes of a whole field are "U", "L", "M", "P" and "9"; any other converts nothing.
+enum : int16_t { CONVERT_NONE = 0 };
+
+// What a position takes of a typed character: the character after the case conversion of the
+// position's item or of the field's conversion code, and whether the position accepts it (a
+// blank always). `item` is where the position's item starts; `work` and `cursor` are the work
+// copy and the position in it, which mixed case looks behind.
+struct MaskAccept {
+    unsigned char ch;
+    bool accepted;
+};
+MaskAccept mask_accept_at(const char* item, uint8_t conversion, const char* work, const char* cursor,
+                          unsigned char ch);
 
 // ch in mixed case: upper case at the start of the field or after a word separator.
 unsigned char case_mixed(const char* work, const char* cursor, unsigned char ch);

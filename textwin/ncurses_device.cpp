@@ -20,12 +20,15 @@
 
 namespace textwin {
 
-TerminalState g_terminal;
-
 namespace {
 
+// The one terminal of the process. The device operations reach it through their context; it is
+// named only where no device is at hand: when it is taken, and when it is given back at the end
+// (ncurses_close, at exit).
+TerminalState g_terminal;
+
 // Refuses a terminal that cannot serve, before anything is drawn.
-bool check_terminal(bool utf8, std::string& error, TerminalModes& modes) {
+bool check_terminal(TerminalState& t, bool utf8, std::string& error, TerminalModes& modes) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "This program needs a terminal for its input and output.";
         return false;
@@ -40,24 +43,35 @@ bool check_terminal(bool utf8, std::string& error, TerminalModes& modes) {
     termios shell{};
     tcgetattr(STDIN_FILENO, &shell);
     modes = {shell, shell, info.give_back, info.take_again};
-    g_terminal.info = std::move(info);
+    t.info = std::move(info);
     return true;
 }
 
-bool mono() { return g_terminal.info.sequences.depth == ColourDepth::mono; }
+bool mono(void* ctx) { return terminal_of(ctx).info.sequences.depth == ColourDepth::mono; }
+
+// Plain looks again (and a bell still owed), out of full-screen mode, our signal handlers gone.
+void close_terminal(TerminalState& t) {
+    if (!t.open) return;
+    t.open = false;
+    terminal_write(t.info.plain_looks + (t.bells > 0 ? t.info.sequences.ring : std::string()));
+    endwin();
+    delscreen(t.screen);
+    t.screen = nullptr;
+    terminal_signals_remove();
+}
 
 // The terminal has gone: end as a hang-up would.
-[[noreturn]] void input_lost() {
+[[noreturn]] void input_lost(TerminalState& t) {
     raise(SIGHUP);
     // raise returns when the signal is handled or ignored.
     // cppcheck-suppress unreachableCode
-    ncurses_close();  // SIGHUP is ignored: end all the same, the terminal cannot answer any more
+    close_terminal(t);  // SIGHUP is ignored: end all the same, the terminal cannot answer any more
     std::exit(EXIT_FAILURE);
 }
 
 // Ctrl+C: give the terminal back and end at once, with the exit code of an interrupt.
-[[noreturn]] void interrupted() {
-    ncurses_close();
+[[noreturn]] void interrupted(TerminalState& t) {
+    close_terminal(t);
     std::_Exit(128 + SIGINT);
 }
 
@@ -66,14 +80,14 @@ bool next_char(wint_t* ch) { return wget_wch(stdscr, ch) == OK; }
 
 // What follows an ESC that the terminal's description does not explain: a control sequence
 // with modifiers, ESC and a character (Alt held), or the Esc key alone.
-TerminalKey after_escape(uint16_t* key) {
+TerminalKey after_escape(const TerminalInfo& info, uint16_t* key) {
     wint_t ch = 0;
     const int kind = wget_wch(stdscr, &ch);
-    if (kind == ERR) return key_from_char(27, g_terminal.info.backspace, key);
+    if (kind == ERR) return key_from_char(27, info.backspace, key);
     if (kind == OK && ch == '[') {
         std::string params;
         for (wint_t c = 0; next_char(&c) && params.size() < 32;) {
-            if (c >= 0x40 && c <= 0x7E) return key_from_csi(params, static_cast<char>(c), g_terminal.info.backspace, key);
+            if (c >= 0x40 && c <= 0x7E) return key_from_csi(params, static_cast<char>(c), info.backspace, key);
             params += static_cast<char>(c);
         }
         return TerminalKey::none;
@@ -87,12 +101,12 @@ TerminalKey after_escape(uint16_t* key) {
         ungetch(static_cast<int>(ch));
     else
         unget_wch(static_cast<wchar_t>(ch));
-    return key_from_char(27, g_terminal.info.backspace, key);
+    return key_from_char(27, info.backspace, key);
 }
 
 // A key that ncurses holds or the terminal has sent already, without waiting (the screen is in
 // nodelay mode); keys without a key code are passed over.
-bool key_waiting(uint16_t* key) {
+bool key_waiting(TerminalState& t, uint16_t* key) {
     for (;;) {
         wint_t ch = 0;
         const int kind = wget_wch(stdscr, &ch);
@@ -102,91 +116,92 @@ bool key_waiting(uint16_t* key) {
             const char* name = keyname(static_cast<int>(ch));
             found = key_from_function(static_cast<int>(ch), name != nullptr ? name : "", key);
         } else if (ch == 27) {
-            found = after_escape(key);
+            found = after_escape(t.info, key);
         } else {
-            found = key_from_char(ch, g_terminal.info.backspace, key);
+            found = key_from_char(ch, t.info.backspace, key);
         }
-        if (found == TerminalKey::interrupt) interrupted();
+        if (found == TerminalKey::interrupt) interrupted(t);
         if (found == TerminalKey::key) return true;
     }
 }
 
 // Waits for input here rather than inside ncurses, whose read keeps a trace of being interrupted:
 // a signal (a resize, a return from a stop) ends this wait instead, and the update follows at once.
-void wait_for_input() {
+void wait_for_input(TerminalState& t) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, -1) < 0) {
-        if (errno != EINTR) input_lost();
+        if (errno != EINTR) input_lost(t);
         return;
     }
-    if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) input_lost();
+    if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) input_lost(t);
 }
 
 // The device operations on the terminal.
 struct TerminalOps {
-    static uint8_t* screen_buffer(void*, uint16_t) { return g_terminal.cells.data(); }
-    static uint8_t video_mode(void*) { return mono() ? 7 : 3; }
+    static uint8_t* screen_buffer(void* ctx, uint16_t) { return terminal_of(ctx).cells.data(); }
+    static uint8_t video_mode(void* ctx) { return mono(ctx) ? 7 : 3; }
     static void geometry(void*, uint8_t* last_row, uint8_t* cols) {
         *last_row = kTerminalRows - 1;
         *cols = kTerminalCols;
     }
     // A VGA, colour or monochrome by the terminal.
-    static bool display_combination(void*, uint8_t* code) {
-        *code = mono() ? 7 : 8;
+    static bool display_combination(void* ctx, uint8_t* code) {
+        *code = mono(ctx) ? 7 : 8;
         return true;
     }
     static uint16_t ega_info(void*) { return 0x0010; }
-    static uint16_t equipment_word(void*) { return mono() ? 0x0030 : 0x0020; }
+    static uint16_t equipment_word(void* ctx) { return mono(ctx) ? 0x0030 : 0x0020; }
     static uint8_t hercules_status(void*) { return 0; }
 
-    static void set_cursor_pos(void*, uint8_t row, uint8_t col) {
-        g_terminal.cursor_row = row;
-        g_terminal.cursor_col = col;
+    static void set_cursor_pos(void* ctx, uint8_t row, uint8_t col) {
+        TerminalState& t = terminal_of(ctx);
+        t.cursor_row = row;
+        t.cursor_col = col;
     }
-    static void get_cursor(void*, uint8_t* row, uint8_t* col, uint8_t* start, uint8_t* end) {
-        *row = g_terminal.cursor_row;
-        *col = g_terminal.cursor_col;
-        *start = g_terminal.cursor_start;
-        *end = g_terminal.cursor_end;
+    static void get_cursor(void* ctx, uint8_t* row, uint8_t* col, uint8_t* start, uint8_t* end) {
+        const TerminalState& t = terminal_of(ctx);
+        *row = t.cursor_row;
+        *col = t.cursor_col;
+        *start = t.cursor_start;
+        *end = t.cursor_end;
     }
-    static void set_cursor_shape(void*, uint8_t start, uint8_t end) {
-        g_terminal.cursor_start = start;
-        g_terminal.cursor_end = end;
+    static void set_cursor_shape(void* ctx, uint8_t start, uint8_t end) {
+        TerminalState& t = terminal_of(ctx);
+        t.cursor_start = start;
+        t.cursor_end = end;
     }
     // Only an EGA in 43-row mode is given its cursor through the registers; this display is a VGA.
     static void crt_write(void*, uint8_t, uint8_t) {}
-    static void scroll_up(void*, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+    static void scroll_up(void* ctx, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
                           uint8_t right) {
-        cells_scroll_up(g_terminal.cells.data(), kTerminalCols, lines, attr, top, left, bottom, right);
+        cells_scroll_up(terminal_of(ctx).cells.data(), kTerminalCols, lines, attr, top, left, bottom, right);
     }
-    static void bell(void*) { ++g_terminal.bells; }
+    static void bell(void* ctx) { ++terminal_of(ctx).bells; }
     static uint8_t multitasker_check(void*) { return 0xFF; }
     static uint16_t multitasker_buffer(void*, uint16_t segment) { return segment; }
 
-    static uint16_t wait_key(void*) {
-        TerminalState& t = g_terminal;
+    static uint16_t wait_key(void* ctx) {
+        TerminalState& t = terminal_of(ctx);
         for (;;) {
-            ncurses_present();
+            terminal_present(t);
             if (t.has_lookahead) {
                 t.has_lookahead = false;
                 return t.lookahead;
             }
             uint16_t key = 0;
-            if (key_waiting(&key)) return key;
-            wait_for_input();
+            if (key_waiting(t, &key)) return key;
+            wait_for_input(t);
         }
     }
 
-    static bool char_ready(void*) {
-        TerminalState& t = g_terminal;
-        if (!t.console.has_pending && !t.has_lookahead) t.has_lookahead = key_waiting(&t.lookahead);
+    static bool char_ready(void* ctx) {
+        TerminalState& t = terminal_of(ctx);
+        if (!t.console.has_pending && !t.has_lookahead) t.has_lookahead = key_waiting(t, &t.lookahead);
         return t.console.has_pending || t.has_lookahead;
     }
 
-    static uint8_t read_char(void*) { return console_read(g_terminal.console, device_of<TerminalOps>(nullptr)); }
+    static uint8_t read_char(void* ctx) { return console_read(terminal_of(ctx).console, device_of<TerminalOps>(ctx)); }
 };
-
-void close_at_exit() { ncurses_close(); }
 
 }  // namespace
 
@@ -199,7 +214,7 @@ bool ncurses_open(Device& device, std::string& error) {
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = config::locale_is_utf8();
     TerminalModes modes;
-    if (!check_terminal(utf8, error, modes)) return false;
+    if (!check_terminal(t, utf8, error, modes)) return false;
 
     // Our handlers go in first, so that ncurses leaves these signals alone.
     terminal_signals_block(true);
@@ -231,11 +246,11 @@ bool ncurses_open(Device& device, std::string& error) {
     // ncurses enters full-screen mode and blanks the screen now, and its keypad mode with the first
     // key check: after this only ncurses_present writes.
     refresh();
-    t.has_lookahead = key_waiting(&t.lookahead);
-    static const bool at_exit_registered = std::atexit(close_at_exit) == 0;
+    t.has_lookahead = key_waiting(t, &t.lookahead);
+    static const bool at_exit_registered = std::atexit(ncurses_close) == 0;
     (void)at_exit_registered;
     terminal_signals_block(false);
-    device = device_of<TerminalOps>(nullptr);
+    device = device_of<TerminalOps>(&t);
     return true;
 }
 
@@ -247,20 +262,11 @@ bool ncurses_start(std::string& error) {
     return true;
 }
 
-void ncurses_close() {
-    TerminalState& t = g_terminal;
-    if (!t.open) return;
-    t.open = false;
-    terminal_write(t.info.plain_looks + (t.bells > 0 ? t.info.sequences.ring : std::string()));
-    endwin();
-    delscreen(t.screen);
-    t.screen = nullptr;
-    terminal_signals_remove();
-}
+void ncurses_close() { close_terminal(g_terminal); }
 
 void ncurses_close_and_clear() {
     if (!g_terminal.open) return;
-    ncurses_close();
+    close_terminal(g_terminal);
     terminal_write(g_terminal.info.sequences.blank_screen);
 }
 

@@ -16,8 +16,10 @@ bool ncurses_open(Device& device, std::string& error);
 // The way a program starts the kit on the terminal: ncurses_open, the device installed, and the
 // display detected (screen_init). On failure as ncurses_open.
 bool ncurses_start(std::string& error);
-// Shows the cells that changed (every wait for a key does this first).
-void ncurses_present();
+// Shows the cells that changed on the terminal of `device`, which ncurses_open filled (every wait
+// for a key does this first).
+void ncurses_present(const Device& device);
+// Gives the terminal back (nothing when it was not taken); also done at exit.
 void ncurses_close();
 // ncurses_close, then the terminal's own screen blanked with the cursor top left, so that what the
 // program writes next stands on a cleared terminal (nothing when the terminal was not taken).

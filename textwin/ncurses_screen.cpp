@@ -5,8 +5,9 @@
 
 namespace textwin {
 
-void ncurses_present() {
-    TerminalState& t = g_terminal;
+void ncurses_present(const Device& device) { terminal_present(terminal_of(device.ctx)); }
+
+void terminal_present(TerminalState& t) {
     if (!t.open) return;
     std::string out;
     // After a resize or a return from a stop nothing on the terminal can be trusted.

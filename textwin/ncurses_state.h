@@ -1,5 +1,6 @@
 #pragma once
-// The one terminal the ncurses back end drives (inside the back end only).
+// The state of the terminal the ncurses back end drives (inside the back end only); the device
+// operations reach it through their context.
 #include <curses.h>
 
 #include <cstdint>
@@ -29,6 +30,10 @@ struct TerminalState {
     uint16_t lookahead = 0;
 };
 
-extern TerminalState g_terminal;
+// The state behind a terminal device's context.
+inline TerminalState& terminal_of(void* ctx) { return *static_cast<TerminalState*>(ctx); }
+
+// Shows the cells that changed since the last update (every wait for a key does this first).
+void terminal_present(TerminalState& t);
 
 }  // namespace textwin

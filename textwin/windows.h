@@ -105,6 +105,8 @@ int16_t win_get_cursor(int16_t* row, int16_t* col);
 int16_t win_put_char(int16_t row, int16_t col, int16_t attr, int16_t ch);
 int16_t win_print_at(int16_t row, int16_t col, int16_t attr, const char* text);
 int16_t win_print_centred(int16_t row, int16_t attr, const char* text);
+// win_border_text's border: the top one, or (any non-zero value) the bottom one.
+enum : int16_t { EDGE_TOP = 0, EDGE_BOTTOM = 1 };
 // On the bottom border (bottom non-zero) or the top one, from screen column left + offset.
 int16_t win_border_text(const char* text, int16_t bottom, int16_t offset, int16_t attr);
 

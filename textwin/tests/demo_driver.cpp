@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     win_open(8, 30, 20, 70, BORDER_SINGLE, 0x3F, 0x3F);
     win_title("Second", TITLE_LEFT, 0x3E);
     win_shadow(0x07);
-    win_border_text(" bottom ", 1, 3, 0x3E);
+    win_border_text(" bottom ", EDGE_BOTTOM, 3, 0x3E);
     win_print_coded("\n Is this information correct? \033A>Y\b");
     cursor_block();
     stage("stage 2: two windows");

@@ -85,6 +85,15 @@ TEST_F(FormBuild, FieldsMustFitTheRecordsEightBitColumns) {
     EXPECT_EQ(form_field(0, 0, buffer.data(), too_many.c_str(), 0, 1, nullptr, 0), WS_BAD_MASK);
     EXPECT_EQ(form_field(0, 0, buffer.data(), too_many.c_str() + 1, 0, 1, nullptr, 0), WS_OK);
     EXPECT_EQ(win_active->form->fields->point_pos, 255);
+    // What must fit is the point position and the last column, not the number of positions.
+    const std::string after_point = "." + std::string(255, 'X');
+    EXPECT_EQ(form_field(1, 0, buffer.data(), after_point.c_str(), 0, 1, nullptr, 0), WS_OK);
+    EXPECT_EQ(win_active->form->fields->length, 255);
+    EXPECT_EQ(win_active->form->fields->point_pos, 1);
+    const std::string past_column = after_point + "X";
+    EXPECT_EQ(form_field(2, 0, buffer.data(), past_column.c_str(), 0, 1, nullptr, 0), WS_BAD_POSITION);
+    const std::string three_hundred(300, 'X');
+    EXPECT_EQ(form_field(3, 0, buffer.data(), three_hundred.c_str(), 0, 1, nullptr, 0), WS_BAD_MASK);
 }
 
 // The record keeps the mask's length in 16 bits: with 70001 characters End put the cursor on a

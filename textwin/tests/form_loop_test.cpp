@@ -202,8 +202,34 @@ TEST_F(FormLoop, TypingThroughTheNumericPoint) {
     EXPECT_EQ(probes[0].pos, 4) << "the first fraction position";
     EXPECT_EQ(probes[0].col, 4);
     EXPECT_EQ(probes[1].work[0], " 1250");
-    EXPECT_EQ(probes[1].pos, 1) << "the point from the last position goes on to the next field, here itself";
+    EXPECT_EQ(probes[1].pos, 4) << "the point from the last position wraps into the same field, on to the fraction";
     EXPECT_STREQ(money, " 1250");
+}
+
+// In a form of one field the step from the last position wraps into the same field, so the point
+// goes on to the fraction; only a field that no step can take past a point stops after the wrap.
+TEST_F(FormLoop, ThePointOnTheLastPositionOfTheOnlyFieldGoesOnToItsFraction) {
+    const FieldValidator refuses_second = [](const char*) -> uint16_t { return 2; };
+    const struct {
+        const char* mask;
+        FieldValidator validator;
+        int pos;
+        bool past_point;
+    } cases[] = {
+        {"999.99", nullptr, 4, true},
+        {".99", nullptr, 1, true},
+        {"9999", nullptr, 1, false},
+        {"999.", nullptr, 1, false},
+        {"999.99", refuses_second, 2, false},
+    };
+    for (const auto& c : cases) {
+        form_begin(0x7A, 0x7F);
+        char buffer[8] = "";
+        ASSERT_EQ(form_field(0, 0, buffer, c.mask, '9', 0, c.validator, 0), WS_OK);
+        const FormState s = state_after({KC_END, KC_PERIOD});
+        EXPECT_EQ(s.pos, c.pos) << c.mask;
+        EXPECT_EQ(s.past_point, c.past_point) << c.mask;
+    }
 }
 
 TEST_F(FormLoop, FillingTheIntegerPartJustifiesIt) {

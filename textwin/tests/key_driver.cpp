@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
     do {
         form_begin(0x7A, 0x7F);
         win_print_at(1, 2, 0x1F, "Name:");
-        form_field(1, 12, name, "XXXXXXXX", 0, 2, nullptr, 0);
+        form_field(1, 12, name, "XXXXXXXX", CONVERT_NONE, MODE_REPLACE, nullptr, HELP_NONE);
         win_print_at(2, 2, 0x1F, "Amount:");
-        form_field(2, 12, amount, "999.99", '9', 1, nullptr, 0);
+        form_field(2, 12, amount, "999.99", '9', MODE_KEEP, nullptr, HELP_NONE);
         win_print_at(3, 2, 0x1F, "Flag:");
-        form_field(3, 12, flag, "U", 0, 2, nullptr, 0);
+        form_field(3, 12, flag, "U", CONVERT_NONE, MODE_REPLACE, nullptr, HELP_NONE);
         form_key_hook(logged_key, &last_key);
         form_read();
     } while (last_key != KC_F10);

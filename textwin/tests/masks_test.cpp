@@ -1,5 +1,5 @@
-// Format masks on bare strings: parsing, the character classes, the whole-field check and the
-// re-justification of numeric work copies.
+// Format masks on bare strings: parsing, the character classes, what a position takes, the
+// whole-field check and the re-justification of numeric work copies.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -123,6 +123,39 @@ TEST(CaseMixed, UpperAtTheStartAndAfterSeparatorsLowerElsewhere) {
     EXPECT_EQ(case_mixed(work, work + 13, 'Q'), 'q');
     EXPECT_EQ(case_mixed(work, work + 13, '7'), '7');
     EXPECT_EQ(case_mixed(work, work, 0x84), 0x84);  // code page 437 letters do not change
+}
+
+// What a position takes: converted by its own format character or by the field's code, then
+// checked; sets compare after the conversion; a blank is taken everywhere.
+TEST(MaskAcceptAt, ConvertsByThePositionOrTheFieldThenChecks) {
+    const char work[] = "ab-c";
+    const struct {
+        const char* item;
+        int16_t conversion;
+        int at;  // the position in `work`
+        unsigned char typed, ch;
+        bool accepted;
+    } cases[] = {
+        {"U", CONVERT_NONE, 0, 'y', 'Y', true},
+        {"L", CONVERT_NONE, 0, 'Y', 'y', true},
+        {"X", 'U', 0, 'y', 'Y', true},
+        {"X", 'L', 0, 'Q', 'q', true},
+        {"M", CONVERT_NONE, 0, 'a', 'A', true},
+        {"M", CONVERT_NONE, 1, 'A', 'a', true},
+        {"X", 'M', 3, 'c', 'C', true},
+        {"<YN>", CONVERT_NONE, 0, 'y', 'y', false},
+        {"<YN>", 'U', 0, 'y', 'Y', true},
+        {"[YN]", 'U', 0, 'n', 'N', false},
+        {"#", CONVERT_NONE, 0, ' ', ' ', true},
+        {"#", CONVERT_NONE, 0, 'x', 'x', false},
+        {"U", CONVERT_NONE, 0, '1', '1', false},
+        {"*", 'U', 0, 0x84, 0x84, false},
+    };
+    for (const auto& c : cases) {
+        const MaskAccept got = mask_accept_at(c.item, static_cast<uint8_t>(c.conversion), work, work + c.at, c.typed);
+        EXPECT_EQ(got.ch, c.ch) << c.item << " " << c.typed;
+        EXPECT_EQ(got.accepted, c.accepted) << c.item << " " << c.typed;
+    }
 }
 
 TEST(AllBlank, OnlyTheSixWhiteSpaceCharacters) {
