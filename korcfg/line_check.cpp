@@ -7,6 +7,7 @@
 #include "korcfg/settings_json.h"
 #include "korwin/archivers.h"
 #include "korwin/fragment_scanner.h"
+#include "textwin/ascii.h"
 
 namespace korcfg {
 namespace {
@@ -103,12 +104,12 @@ std::string note_text(const StepReport& s, const korwin::EditorSettings& setting
 // The line as the reader sees it.
 std::string upper(std::string_view line) {
     std::string u(line);
-    std::transform(u.begin(), u.end(), u.begin(), korwin::ascii_upper);
+    std::transform(u.begin(), u.end(), u.begin(), textwin::ascii_upper);
     return u;
 }
 
 bool in_word(char c) {
-    const char u = korwin::ascii_upper(c);
+    const char u = textwin::ascii_upper(c);
     return (u >= 'A' && u <= 'Z') || (c >= '0' && c <= '9');
 }
 

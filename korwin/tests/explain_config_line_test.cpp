@@ -8,6 +8,7 @@
 #include "korwin/archivers.h"
 #include "korwin/config_reader.h"
 #include "korwin/fragment_scanner.h"
+#include "textwin/ascii.h"
 
 namespace korwin {
 namespace {
@@ -121,7 +122,7 @@ TEST(ExplainConfigLine, ChangesTheModelExactlyAsParseDoes) {
         ASSERT_EQ(told, parsed) << line;
         // Nothing is reported that the line does not hold.
         std::string upper = line;
-        for (char& c : upper) c = ascii_upper(c);
+        for (char& c : upper) c = textwin::ascii_upper(c);
         for (const StepReport& s : steps) {
             ASSERT_NE(upper.find(s.word), std::string::npos) << line;
             ASSERT_NE(upper.find(s.fragment), std::string::npos) << line;
