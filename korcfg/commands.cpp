@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "config/file_io.h"
 #include "korcfg/new_config.h"
 #include "korcfg/settings_json.h"
 #include "korwin/config_writer.h"
@@ -34,13 +35,14 @@ bool fail(std::ostream& err, const std::string& message) {
 
 // Reads a file as the editor's Read Config does.
 bool read_into(korwin::Editor& editor, const std::string& path, std::ostream& err) {
-    switch (korwin::read_config(editor, path, {}, {})) {
+    std::string why_not;
+    switch (korwin::read_config(editor, path, {}, {}, &why_not)) {
     case korwin::ReadStatus::read:
         return true;
     case korwin::ReadStatus::not_found:
-        return fail(err, path + ": " + std::string(korwin::kNotFoundMessage));
+        return fail(err, path + ": " + std::string(korwin::kNotFoundMessage) + " (" + why_not + ")");
     case korwin::ReadStatus::failed:
-        return fail(err, path + ": read error");
+        return fail(err, path + ": read error (" + why_not + ")");
     }
     return false;
 }
@@ -85,6 +87,8 @@ bool create(const std::vector<std::string>& args, std::ostream& err) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // Standard output may be a file too: a file size limit is then a write error like any other.
+    const config::FileSizeSignalIgnored writing;
     if (args.empty()) {
         err << kUsage;
         return 1;
