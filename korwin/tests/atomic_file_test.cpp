@@ -123,7 +123,8 @@ TEST(AtomicFile, ReplacingKeepsTheFilesIdentity) {
         if (::geteuid() != 0 && !c.hold_permissions) continue;  // giving files away needs root
         TempDir dir;
         const std::string path = dir.file("K.CFG");
-        write_file(path, "old");
+        const std::string old = "old content, longer than the new";  // in place, the rest must go
+        write_file(path, old);
         ::chmod(path.c_str(), 0604);
         c.prepare(dir);
         const Identity before = identity_of(path);
@@ -137,7 +138,7 @@ TEST(AtomicFile, ReplacingKeepsTheFilesIdentity) {
         if (c.refused) {
             EXPECT_EQ(result.error, "cannot write " + path + ": Permission denied");
         }
-        EXPECT_EQ(read_file(path), c.refused ? "old" : "new");
+        EXPECT_EQ(read_file(path), c.refused ? old : "new");
         const Identity after = identity_of(path);
         EXPECT_EQ(after.inode == before.inode, c.in_place);
         EXPECT_EQ(after.uid, before.uid);
