@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "korcfg/line_check.h"
+#include "korcfg/read_failure.h"
 #include "korwin/config_reader.h"
 #include "korwin/editor.h"
 
@@ -108,22 +109,18 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     for (const std::string& file : options.files) {
         FileCheck lines;
         korwin::EditorSettings read;  // the reader's own pass, which hands over each line
-        const korwin::ReadStatus status = korwin::read_config_file(file, read, [&](std::string_view line) {
-            for (const Finding& f : check_line(lines, line)) {
-                warned = warned || f.severity == Severity::warning;
-                if (!options.quiet || f.severity == Severity::warning) printer.print(file, lines.line, f);
-            }
-        });
-        switch (status) {
-        case korwin::ReadStatus::read:
-            continue;
-        case korwin::ReadStatus::not_found:
-            err << "korcfg: " << file << ": " << korwin::kNotFoundMessage << '\n';
-            break;
-        case korwin::ReadStatus::failed:
-            err << "korcfg: " << file << ": read error\n";
-            break;
-        }
+        std::string why_not;
+        const korwin::ReadStatus status = korwin::read_config_file(
+            file, read,
+            [&](std::string_view line) {
+                for (const Finding& f : check_line(lines, line)) {
+                    warned = warned || f.severity == Severity::warning;
+                    if (!options.quiet || f.severity == Severity::warning) printer.print(file, lines.line, f);
+                }
+            },
+            &why_not);
+        if (status == korwin::ReadStatus::read) continue;
+        err << "korcfg: " << read_failure(file, status, why_not) << '\n';
         unreadable = true;
     }
     printer.end();

@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "config/file_io.h"
 #include "config/version.h"
 #include "korcfg/check_command.h"
 #include "korcfg/new_config.h"
+#include "korcfg/read_failure.h"
 #include "korcfg/settings_json.h"
 #include "korwin/config_writer.h"
 #include "korwin/editor.h"
@@ -38,15 +40,9 @@ bool fail(std::ostream& err, const std::string& message) {
 
 // Reads a file as the editor's Read Config does.
 bool read_into(korwin::Editor& editor, const std::string& path, std::ostream& err) {
-    switch (korwin::read_config(editor, path, {}, {})) {
-    case korwin::ReadStatus::read:
-        return true;
-    case korwin::ReadStatus::not_found:
-        return fail(err, path + ": " + std::string(korwin::kNotFoundMessage));
-    case korwin::ReadStatus::failed:
-        return fail(err, path + ": read error");
-    }
-    return false;
+    std::string why_not;
+    const korwin::ReadStatus status = korwin::read_config(editor, path, {}, {}, &why_not);
+    return status == korwin::ReadStatus::read || fail(err, read_failure(path, status, why_not));
 }
 
 bool written(std::ostream& out, std::ostream& err) {
@@ -89,6 +85,8 @@ bool create(const std::vector<std::string>& args, std::ostream& err) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // Standard output may be a file too: a file size limit is then a write error like any other.
+    const config::FileSizeSignalIgnored writing;
     if (args.empty()) {
         err << kUsage;
         return 1;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/dos_layout.h"
+#include "config/file_io.h"
 #include "config/new_file.h"
 #include "config/setup_settings.h"
 #include "config/vocabulary.h"
@@ -72,14 +73,14 @@ bool write_new_config(const std::string& path, const std::vector<std::string>& a
     config::SetupSettings settings;
     if (!apply_assignments(settings, assignments, error)) return false;
     config::NewFile file;
-    switch (config::new_file_save(file, path, config::render_dos_layout(settings).file, config::new_file_commit)) {
+    switch (config::new_file_save(file, path, config::render_dos_layout(settings).file)) {
     case config::NewFileStatus::ok:
         return true;
     case config::NewFileStatus::exists:
         error = path + " already exists";
         return false;
     default:
-        error = "cannot write " + path + ": " + std::strerror(file.error);
+        error = "cannot write " + path + ": " + config::error_text(file.error);
         return false;
     }
 }

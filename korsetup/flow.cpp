@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <string_view>
 
 #include "config/cp437.h"
 #include "config/dos_layout.h"
+#include "config/file_io.h"
 #include "config/frames.h"
 #include "config/new_file.h"
 
@@ -58,7 +58,7 @@ int write_config(const config::SetupSettings& settings, const std::string& path,
         show(options, kExistsMessage);
         return kExitExists;
     default:
-        show(options, "\nERROR: Problems writing KORVANT.CFG: " + std::string(std::strerror(file.error)) + "\n");
+        show(options, "\nERROR: Problems writing KORVANT.CFG: " + config::error_text(file.error) + "\n");
         return kExitCannotWrite;
     }
 }

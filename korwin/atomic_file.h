@@ -7,12 +7,13 @@ namespace korwin {
 
 struct WriteResult {
     bool ok = true;
-    std::string error;  // why nothing was written, with the name and the system's reason
+    std::string error;  // why nothing was written, with the name and the reason
 };
 
-// The whole of `bytes` under `path`, replacing a file there and keeping its permissions. Through
-// a symbolic link the file it names is replaced and the link stays. A name that is empty or
-// that holds anything but a plain file is refused.
+// The whole of `bytes` under `path`, replacing a file there as config::replace_file does: the
+// file keeps its permissions, owner and group and its other names; through a symbolic link the
+// file it names is written. An empty name, a link that leads nowhere and anything but a regular
+// file are refused, as is a file the process may not open for writing.
 WriteResult write_file_atomically(const std::string& path, std::string_view bytes);
 
 }  // namespace korwin

@@ -1,15 +1,12 @@
 #include "korwin/config_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <tuple>
 #include <vector>
 
+#include "config/file_io.h"
 #include "korwin/archivers.h"
 #include "korwin/fragment_scanner.h"
 #include "korwin/line_splitter.h"
@@ -233,7 +230,7 @@ void read_config_bytes(std::string_view bytes, EditorSettings& settings, const L
 ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& settings, const LineSink& on_line) {
     std::vector<char> buffer(std::size_t{1} << 16);
     std::ptrdiff_t n = read_piece(buffer);
-    // A directory opens but cannot be read; an empty file reads nothing: neither is a file here.
+    // An empty file, or one that fails before its first byte: no file to read here.
     if (n <= 0) return ReadStatus::not_found;
     LineSplitter splitter;
     const auto take = line_taker(settings, on_line);
@@ -243,18 +240,22 @@ ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& set
     return n < 0 ? ReadStatus::failed : ReadStatus::read;
 }
 
-ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ReadStatus::not_found;
-    const ReadStatus status = read_config_pieces(
-        [fd](std::span<char> buffer) -> std::ptrdiff_t {
-            ssize_t n;
-            do n = ::read(fd, buffer.data(), buffer.size());
-            while (n < 0 && errno == EINTR);
-            return n;
-        },
-        settings, on_line);
-    ::close(fd);
+ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line,
+                            std::string* why_not) {
+    int error = 0;
+    const config::Fd fd = config::open_regular_file(path, error);
+    ReadStatus status = ReadStatus::not_found;
+    if (fd) {
+        status = read_config_pieces(
+            [&fd, &error](std::span<char> buffer) {
+                const std::ptrdiff_t n = config::read_some(fd.get(), buffer);
+                if (n < 0) error = errno;
+                return n;
+            },
+            settings, on_line);
+    }
+    if (why_not != nullptr && status != ReadStatus::read)
+        *why_not = status == ReadStatus::not_found && error == 0 ? "empty" : config::error_text(error);
     return status;
 }
 

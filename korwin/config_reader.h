@@ -43,13 +43,17 @@ using LineSink = std::function<void(std::string_view line)>;
 
 enum class ReadStatus {
     read,
-    not_found,  // missing, unreadable or empty: nothing was read and the model is unchanged
+    not_found,  // missing, unreadable, not a regular file or empty: nothing was read and the model is unchanged
     failed,     // a read error part way: the lines before it have been taken
 };
 
 // Reads the file line by line into `settings`, holding no more than one line at a time. A line
-// ends at LF, with a CR before it dropped, or at a lone CR.
-ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line = {});
+// ends at LF, with a CR before it dropped, or at a lone CR; it keeps at most kLongestLine bytes
+// (korwin/line_splitter.h). Only a regular file is read, and nothing is waited for: a FIFO or a
+// device is not found. When not all was read, `why_not` (if given) says why: the system's
+// reason, "not a regular file" or "empty".
+ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line = {},
+                            std::string* why_not = nullptr);
 
 // Fills the front of `buffer` with the next piece of a file: the number of bytes, 0 at its end,
 // or less than 0 for a read error.

@@ -12,11 +12,11 @@ void next_page(Editor& editor) {
 }
 
 ReadStatus read_config(Editor& editor, const std::string& entered, const LineSink& on_line,
-                       const std::function<std::string()>& ask_again) {
+                       const std::function<std::string()>& ask_again, std::string* why_not) {
     EditorSettings& settings = editor.settings;
     settings.config_path = entered;
     settings.fresh = false;
-    const ReadStatus status = read_config_file(entered, settings, on_line);
+    const ReadStatus status = read_config_file(entered, settings, on_line, why_not);
     if (status == ReadStatus::not_found && ask_again) settings.config_path = ask_again();
     editor.page1 = show_on_page_1(settings);
     return status;

@@ -35,9 +35,10 @@ void next_page(Editor& editor);
 
 // Read Config once its prompt is answered (`entered` is empty after Cancel). When the file is
 // not found, `ask_again` shows kNotFoundMessage and the prompt again and gives the answer, which
-// is only stored. Whatever the outcome, page 1 then shows the model.
+// is only stored. Whatever the outcome, page 1 then shows the model. `why_not`, if given, gets
+// read_config_file's reason when not all was read.
 ReadStatus read_config(Editor& editor, const std::string& entered, const LineSink& on_line,
-                       const std::function<std::string()>& ask_again);
+                       const std::function<std::string()>& ask_again, std::string* why_not = nullptr);
 
 // Write Config: page 2 goes into the model while no file has been read; `ask_name` shows the save
 // prompt with the name offered and gives the answer (empty after Cancel, which writes nothing).

@@ -270,7 +270,7 @@ TEST(KorcfgCheck, ExitCodes) {
     for (const char* bad : {"missing.cfg", "empty.cfg", "."}) {
         const auto r = korcfg({"check", bad, "clean.cfg"}, dir);
         EXPECT_EQ(r.exit_code, 1) << bad;
-        EXPECT_EQ(r.err, std::string("korcfg: ") + bad + ": No such file found\n");
+        EXPECT_EQ(r.err.rfind(std::string("korcfg: ") + bad + ": No such file found (", 0), 0u) << r.err;
         EXPECT_EQ(r.out, clean.out);
         EXPECT_EQ(korcfg({"check", bad, "traps.cfg"}, dir).exit_code, 1) << bad;
     }
@@ -280,7 +280,7 @@ TEST(KorcfgCheck, ExitCodes) {
     const auto locked = testsupport::run_process(
         testsupport::without_root_override({testsupport::bin_path("korcfg"), "check", "locked.cfg"}), {.cwd = dir.path()});
     EXPECT_EQ(locked.exit_code, 1);
-    EXPECT_EQ(locked.err, "korcfg: locked.cfg: No such file found\n");
+    EXPECT_EQ(locked.err, "korcfg: locked.cfg: No such file found (Permission denied)\n");
     EXPECT_EQ(locked.out, "");
 
     for (const std::vector<std::string>& args :

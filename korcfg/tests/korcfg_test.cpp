@@ -1,6 +1,8 @@
 // korcfg run as a program, the way scripts use it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -81,16 +83,57 @@ TEST(KorcfgShow, StartsFromTheEditorsStartUpState) {
     EXPECT_EQ(json["convert"], nlohmann::ordered_json(std::vector<int>(15, 0)));
 }
 
-TEST(KorcfgShow, AMissingOrEmptyFileIsAnErrorAndNothingIsPrinted) {
+// Anything but a readable regular file is refused at once, with the reason; none is waited on.
+TEST(KorcfgShow, WhatIsNotAReadableFileIsAnErrorWithItsReasonAndNothingIsPrinted) {
     TempDir dir;
     write_file(dir.file("good.cfg"), kDosSample);
     write_file(dir.file("empty.cfg"), "");
-    for (const char* bad : {"missing.cfg", "empty.cfg", "."}) {
-        const auto r = korcfg({"show", "good.cfg", bad}, dir);
-        EXPECT_EQ(r.exit_code, 1) << bad;
-        EXPECT_EQ(r.out, "") << bad;
-        EXPECT_EQ(r.err, std::string("korcfg: ") + bad + ": No such file found\n");
+    write_file(dir.file("locked.cfg"), kDosSample);
+    ASSERT_EQ(chmod(dir.file("locked.cfg").c_str(), 0), 0);
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"missing.cfg", "No such file or directory"}, Case{"empty.cfg", "empty"},
+                          Case{"locked.cfg", "Permission denied"}, Case{".", "not a regular file"},
+                          Case{"fifo", "not a regular file"}, Case{"/dev/zero", "not a regular file"},
+                          Case{"/dev/null", "not a regular file"}}) {
+        const auto r = testsupport::run_process(
+            testsupport::without_root_override({testsupport::bin_path("korcfg"), "show", "good.cfg", c.name}),
+            {.cwd = dir.path(), .timeout_ms = 10000});
+        EXPECT_FALSE(r.timed_out) << c.name;
+        EXPECT_EQ(r.exit_code, 1) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.err, "korcfg: " + c.name + ": No such file found (" + c.reason + ")\n");
     }
+}
+
+// A line without an end, however long, is cut: memory stays flat and what follows it is read.
+TEST(KorcfgShow, AHugeLineIsCutAndTheLinesAfterItAreRead) {
+    TempDir dir;
+    const std::string path = dir.file("huge.cfg");
+    const std::string before = "yes = strip comment\r\n";
+    const std::string after = "\r\nyes = add comment\r\n";
+    write_file(path, before);
+    {
+        // 256 MiB of zero bytes (a hole, so quick to make), then one more line.
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, after.data(), after.size(), static_cast<off_t>(before.size() + (256u << 20))),
+                  static_cast<ssize_t>(after.size()));
+        close(fd);
+    }
+    std::string limit;
+#ifndef KORVANT_SANITIZED
+    limit = "ulimit -v 131072; ";  // 128 MiB of address space in all: half the line's size
+#endif
+    const auto r = testsupport::run_process({"sh", "-c", limit + "exec \"$0\" show huge.cfg", testsupport::bin_path("korcfg")},
+                                            {.cwd = dir.path(), .timeout_ms = 60000});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(json["strip_comment"], 1);
+    EXPECT_EQ(json["add_comment"], 1);
 }
 
 TEST(KorcfgConvert, WritesWhatTheEditorWritesAfterReadingAndNextPage) {
@@ -123,16 +166,13 @@ TEST(KorcfgConvert, OnAnErrorNothingIsWritten) {
     TempDir dir;
     write_file(dir.file("in.cfg"), kDosSample);
     write_file(dir.file("out.cfg"), "old");
-    const auto missing = korcfg({"convert", "missing.cfg", "out.cfg"}, dir);
-    EXPECT_EQ(missing.exit_code, 1);
-    EXPECT_EQ(missing.err, "korcfg: missing.cfg: No such file found\n");
-    EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
-
-    const auto full_disk = testsupport::run_process(
-        testsupport::with_full_disk({testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"}),
-        {.cwd = dir.path()});
-    EXPECT_EQ(full_disk.exit_code, 1);
-    EXPECT_EQ(full_disk.err.rfind("korcfg: cannot write out.cfg: ", 0), 0u) << full_disk.err;
+    mkfifo(dir.file("fifo").c_str(), 0600);
+    for (const char* in : {"missing.cfg", "fifo"}) {
+        const auto r = testsupport::run_process({testsupport::bin_path("korcfg"), "convert", in, "out.cfg"},
+                                                {.cwd = dir.path(), .timeout_ms = 10000});
+        EXPECT_EQ(r.exit_code, 1) << in;
+        EXPECT_EQ(r.err.rfind(std::string("korcfg: ") + in + ": No such file found (", 0), 0u) << r.err;
+    }
     EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
 
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
@@ -154,7 +194,7 @@ TEST(KorcfgConvert, OnAnErrorNothingIsWritten) {
     EXPECT_EQ(full.exit_code, 1);
     EXPECT_EQ(full.err, "korcfg: cannot write to standard output\n");
 
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in.cfg", "out.cfg"}));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"fifo", "in.cfg", "out.cfg"}));
 }
 
 TEST(KorcfgNew, WithoutMembersWritesWhatKorsetupWritesForItsDefaults) {
@@ -234,12 +274,8 @@ TEST(KorcfgNew, AnExistingFileOrLinkIsRefusedAndKept) {
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"K.CFG", "LINK.CFG"}));
 }
 
-TEST(KorcfgNew, AFullDiskAReadOnlyOrAMissingDirectoryLeavesNothing) {
+TEST(KorcfgNew, AReadOnlyOrAMissingDirectoryLeavesNothing) {
     TempDir dir;
-    const auto full = testsupport::run_process(
-        testsupport::with_full_disk({testsupport::bin_path("korcfg"), "new", "K.CFG"}), {.cwd = dir.path()});
-    EXPECT_EQ(full.exit_code, 1);
-    EXPECT_EQ(full.err.rfind("korcfg: cannot write K.CFG: ", 0), 0u) << full.err;
     const auto missing = korcfg({"new", "no/K.CFG"}, dir);
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "korcfg: cannot write no/K.CFG: No such file or directory\n");
@@ -249,6 +285,134 @@ TEST(KorcfgNew, AFullDiskAReadOnlyOrAMissingDirectoryLeavesNothing) {
     EXPECT_EQ(read_only.exit_code, 1);
     EXPECT_EQ(read_only.err, "korcfg: cannot write K.CFG: Permission denied\n");
     EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+struct stat stat_of(const std::string& path) {
+    struct stat st{};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// A file size limit of no room or of one block (the file is larger), with the shell's SIGXFSZ: an
+// ordinary write error, reported as a full disk is; the old file as it was and nothing left behind.
+TEST(KorcfgWrite, AFileSizeLimitIsAWriteErrorThatLeavesNothing) {
+    TempDir dir;
+    write_file(dir.file("in.cfg"), kDosSample);
+    for (const int blocks : {0, 1}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"convert", "in.cfg", "out.cfg"}, {"new", "new.cfg"}}) {
+            SCOPED_TRACE(args.front() + " under ulimit -f " + std::to_string(blocks));
+            write_file(dir.file("out.cfg"), "old");
+            std::vector<std::string> argv = {testsupport::bin_path("korcfg")};
+            argv.insert(argv.end(), args.begin(), args.end());
+            const auto r = testsupport::run_process(testsupport::with_full_disk(argv, blocks), {.cwd = dir.path()});
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.err, "korcfg: cannot write " + args.back() + ": File too large\n");
+            EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
+            EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in.cfg", "out.cfg"}));
+        }
+    }
+    const auto shown = testsupport::run_process(
+        testsupport::with_full_disk({"sh", "-c", "exec \"$0\" show in.cfg > shown.json", testsupport::bin_path("korcfg")}),
+        {.cwd = dir.path()});
+    EXPECT_EQ(shown.exit_code, 1);
+    EXPECT_EQ(shown.err, "korcfg: cannot write to standard output\n");
+}
+
+// What convert makes of an OUT that is there: a file keeps what makes it that file (its
+// permissions, owner and group, its other names); a name that leads nowhere is refused.
+TEST(KorcfgWrite, ReplacingKeepsTheFilesIdentityAndRefusesWhatItMustNotWrite) {
+    TempDir dir;
+    write_file(dir.file("in.cfg"), kDosSample);
+    ASSERT_EQ(korcfg({"convert", "in.cfg", "expected.cfg"}, dir).exit_code, 0);
+    const std::string converted = read_file(dir.file("expected.cfg"));
+    const bool root = geteuid() == 0;
+    const auto convert = [&](bool as_root) {
+        std::vector<std::string> argv = {testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"};
+        return testsupport::run_process(as_root ? argv : testsupport::without_root_override(argv), {.cwd = dir.path()});
+    };
+    struct Case {
+        const char* name;
+        bool as_root;                     // with root's overrides, when the tests run as root
+        void (*prepare)(const TempDir&);  // out.cfg holds "old" before
+        const char* error;                // empty: written
+        bool same_inode;                  // written in place
+    };
+    const Case cases[] = {
+        {"read-only file", false, [](const TempDir& d) { chmod(d.file("out.cfg").c_str(), 0444); },
+         "korcfg: cannot write out.cfg: Permission denied\n", true},
+        {"another user's file, as root", true,
+         [](const TempDir& d) { EXPECT_EQ(chown(d.file("out.cfg").c_str(), 65534, 65534), 0); }, "", false},
+        {"another user's file open to all, not as root", false,
+         [](const TempDir& d) {
+             EXPECT_EQ(chown(d.file("out.cfg").c_str(), 65534, 65534), 0);
+             chmod(d.file("out.cfg").c_str(), 0666);
+         },
+         "", true},
+        {"a second hard link", true, [](const TempDir& d) { link(d.file("out.cfg").c_str(), d.file("twin.cfg").c_str()); },
+         "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!root && c.as_root) continue;  // giving files away needs root
+        write_file(dir.file("out.cfg"), "old");
+        chmod(dir.file("out.cfg").c_str(), 0640);
+        c.prepare(dir);
+        const struct stat before = stat_of(dir.file("out.cfg"));
+        const auto r = convert(c.as_root);
+        const struct stat after = stat_of(dir.file("out.cfg"));
+        EXPECT_EQ(r.err, c.error);
+        EXPECT_EQ(read_file(dir.file("out.cfg")), *c.error ? "old" : converted);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.same_inode);
+        if (testsupport::file_exists(dir.file("twin.cfg"))) {
+            EXPECT_EQ(read_file(dir.file("twin.cfg")), converted);
+        }
+        std::filesystem::remove(dir.file("out.cfg"));
+        std::filesystem::remove(dir.file("twin.cfg"));
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"expected.cfg", "in.cfg"}));
+    }
+
+    // Written in place, the new content does not fit: the old one is put back under both names.
+    write_file(dir.file("out.cfg"), "old");
+    link(dir.file("out.cfg").c_str(), dir.file("twin.cfg").c_str());
+    const auto limited = testsupport::run_process(
+        testsupport::with_full_disk({testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"}, 1), {.cwd = dir.path()});
+    EXPECT_EQ(limited.err, "korcfg: cannot write out.cfg: File too large\n");
+    EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
+    EXPECT_EQ(read_file(dir.file("twin.cfg")), "old");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"expected.cfg", "in.cfg", "out.cfg", "twin.cfg"}));
+}
+
+// Through a link that leads nowhere nothing is written and nothing created, as cp refuses.
+TEST(KorcfgWrite, ALinkToNothingOrALoopIsRefused) {
+    TempDir dir;
+    write_file(dir.file("in.cfg"), kDosSample);
+    std::filesystem::create_symlink("gone/nowhere.cfg", dir.file("dangling.cfg"));
+    std::filesystem::create_symlink("loop.cfg", dir.file("loop.cfg"));
+    for (const auto& [name, reason] : {std::pair{"dangling.cfg", "not writing through a dangling symbolic link"},
+                                       std::pair{"loop.cfg", "Too many levels of symbolic links"}}) {
+        const auto r = korcfg({"convert", "in.cfg", name}, dir);
+        EXPECT_EQ(r.exit_code, 1) << name;
+        EXPECT_EQ(r.err, std::string("korcfg: cannot write ") + name + ": " + reason + "\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
+    }
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"dangling.cfg", "in.cfg", "loop.cfg"}));
+}
+
+// The longest name a directory takes is a name to write to like any other.
+TEST(KorcfgWrite, AValidNameOf250BytesIsWritten) {
+    TempDir dir;
+    write_file(dir.file("in.cfg"), kDosSample);
+    const std::string converted(250, 'c');
+    const std::string created(250, 'n');
+    ASSERT_EQ(korcfg({"convert", "in.cfg", converted}, dir).err, "");
+    ASSERT_EQ(korcfg({"convert", "in.cfg", converted}, dir).err, "");  // and replaced
+    ASSERT_EQ(korcfg({"new", created}, dir).err, "");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{converted, "in.cfg", created}));
 }
 
 #ifndef KORVANT_SANITIZED

@@ -240,18 +240,22 @@ TEST_P(KorsetupTerminal, OutputToAFileIsRefused) {
     EXPECT_FALSE(written());
 }
 
-// The errors of writing come after the screens, on the cleared terminal.
+// The errors of writing come after the screens, on the cleared terminal. A file size limit comes
+// with the shell's SIGXFSZ, which korsetup must not die of.
 TEST_P(KorsetupTerminal, AFileThatCannotBeWrittenGives99AndNothingBehind) {
+    using Wrap = std::vector<std::string> (*)(const std::vector<std::string>&);
     struct Case {
         const char* name;
-        std::vector<std::string> (*wrap)(const std::vector<std::string>&);
+        Wrap wrap;
         bool read_only;
         const char* message;
     };
+    const Wrap no_room = [](const std::vector<std::string>& argv) { return testsupport::with_full_disk(argv); };
+    const Wrap one_block = [](const std::vector<std::string>& argv) { return testsupport::with_full_disk(argv, 1); };
     for (const Case& c : {Case{"read-only directory", testsupport::without_root_override, true,
                                "ERROR: Problems opening KORVANT.CFG"},
-                          Case{"full disk", testsupport::with_full_disk, false,
-                               "ERROR: Problems writing KORVANT.CFG: File too large"}}) {
+                          Case{"ulimit -f 0", no_room, false, "ERROR: Problems writing KORVANT.CFG: File too large"},
+                          Case{"ulimit -f 1", one_block, false, "ERROR: Problems writing KORVANT.CFG: File too large"}}) {
         // valgrind cannot start where no file may grow: it writes files of its own.
         if (memcheck() && !c.read_only) continue;
         start();
@@ -262,7 +266,7 @@ TEST_P(KorsetupTerminal, AFileThatCannotBeWrittenGives99AndNothingBehind) {
         tmux->send_keys({"F10"});
         EXPECT_EQ(tmux->wait_exit(), 99) << c.name << "\n" << tmux->screen();
         EXPECT_NE(tmux->screen().find(c.message), std::string::npos) << c.name << "\n" << tmux->screen();
-        EXPECT_FALSE(written()) << c.name;
+        EXPECT_TRUE(testsupport::names_in(dir.path()).empty()) << c.name;
         chmod(dir.path().c_str(), 0755);
     }
 }

@@ -17,6 +17,7 @@
 #include "korwin/archivers.h"
 #include "korwin/line_splitter.h"
 #include "korwin/tests/model_helpers.h"
+#include "tests/support/fifo_guard.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_faults.h"
 
@@ -329,13 +330,13 @@ TEST(ReadConfig, ShowsEveryLineAsReadAndSetsTheModel) {
 }
 
 TEST(ReadConfig, LineEndsAcrossTheReadBuffer) {
-    // Lines around every size the reader might read in one piece.
+    // Lines around every size the reader might read in one piece; a longer line than it keeps is cut.
     testsupport::TempDir dir;
     std::string bytes;
     std::vector<std::string> expected;
     for (std::size_t length : {65533u, 65534u, 65535u, 65536u, 70000u, 3u}) {
-        expected.push_back(std::string(length, 'x'));
-        bytes += expected.back() + "\r\n";
+        bytes += std::string(length, 'x') + "\r\n";
+        expected.push_back(std::string(std::min(length, kLongestLine), 'x'));
     }
     bytes += "yes = strip comment";
     expected.push_back("yes = strip comment");
@@ -348,22 +349,59 @@ TEST(ReadConfig, LineEndsAcrossTheReadBuffer) {
     EXPECT_TRUE(s.strip_comment);
 }
 
-TEST(ReadConfig, MissingEmptyOrUnreadableIsNotFoundAndChangesNothing) {
+// A line of any length holds no more than kLongestLine bytes, however it arrives: what follows
+// its end is read as ever, and a setting in its first bytes still counts.
+TEST(ReadConfig, ALineLongerThanTheBoundIsCut) {
+    const std::string head = "yes = strip comment ";
+    const std::string tail = "\r\nyes = add comment";
+    const std::string bytes = head + std::string(3 * kLongestLine, 'x') + "\r" + tail;
+    const std::vector<std::string> expected = {(head + std::string(kLongestLine, 'x')).substr(0, kLongestLine), "",
+                                               "yes = add comment"};
+    for (const std::size_t piece : {std::size_t{1000}, kLongestLine - 1, kLongestLine, kLongestLine + 1, bytes.size()}) {
+        SCOPED_TRACE(piece);
+        std::vector<std::string> lines;
+        EditorSettings s;
+        std::size_t at = 0;
+        const PieceReader reader = [&](std::span<char> buffer) -> std::ptrdiff_t {
+            const std::size_t n = std::min({piece, buffer.size(), bytes.size() - at});
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, buffer.begin());
+            at += n;
+            return static_cast<std::ptrdiff_t>(n);
+        };
+        EXPECT_EQ(read_config_pieces(reader, s, [&](std::string_view l) { lines.emplace_back(l); }), ReadStatus::read);
+        EXPECT_EQ(lines, expected);
+        EXPECT_TRUE(s.strip_comment);
+        EXPECT_TRUE(s.add_comment);
+    }
+}
+
+// Nothing read, the model as it was, and the reason; nothing waits, not even on a FIFO.
+TEST(ReadConfig, WhatIsNotAReadableFileIsNotFoundWithItsReason) {
     testsupport::TempDir dir;
     testsupport::write_file(dir.file("empty.cfg"), "");
     testsupport::write_file(dir.file("locked.cfg"), "yes = strip comment\r\n");
     ::chmod(dir.file("locked.cfg").c_str(), 0);
+    ::mkdir(dir.file("dir.cfg").c_str(), 0700);
+    testsupport::FifoGuard fifo(dir.file("fifo.cfg"));
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
     const testsupport::PermissionsHold locked;
-    for (const std::string name : {"missing.cfg", "empty.cfg", "", "locked.cfg"}) {
+    for (const Case& c : {Case{dir.file("missing.cfg"), "No such file or directory"}, Case{dir.file("empty.cfg"), "empty"},
+                          Case{"", "No such file or directory"}, Case{dir.file("locked.cfg"), "Permission denied"},
+                          Case{dir.file("dir.cfg"), "not a regular file"}, Case{fifo.path(), "not a regular file"},
+                          Case{"/dev/null", "not a regular file"}}) {
         EditorSettings s = all_set();
         int lines = 0;
-        EXPECT_EQ(read_config_file(dir.file(name), s, [&](std::string_view) { ++lines; }), ReadStatus::not_found)
-            << name;
-        EXPECT_EQ(s, all_set()) << name;
-        EXPECT_EQ(lines, 0) << name;
+        std::string reason;
+        EXPECT_EQ(read_config_file(c.path, s, [&](std::string_view) { ++lines; }, &reason), ReadStatus::not_found)
+            << c.path;
+        EXPECT_EQ(reason, c.reason) << c.path;
+        EXPECT_EQ(s, all_set()) << c.path;
+        EXPECT_EQ(lines, 0) << c.path;
     }
-    EditorSettings s;
-    EXPECT_EQ(read_config_file("", s), ReadStatus::not_found);
+    EXPECT_FALSE(fifo.reader_was_stuck());
 }
 
 // Gives `pieces` in turn, then a read error.

@@ -12,6 +12,7 @@
 
 #include "korwin/tests/model_helpers.h"
 #include "korwin/tests/ui_fixture.h"
+#include "tests/support/fifo_guard.h"
 
 namespace korwin::testing_ui {
 namespace {
@@ -138,13 +139,14 @@ TEST_F(ReadConfig, EveryReadMakesAListWindowAnew) {
     EXPECT_EQ(listed(), std::vector<QString>{"second"});
 }
 
-// Missing, empty, a directory, or no name at all (Cancel): the message, then the prompt again,
-// whose answer is only kept as the name Write Config offers.
+// Missing, empty, a directory, a FIFO (never waited on), or no name at all (Cancel): the
+// message, then the prompt again, whose answer is only kept as the name Write Config offers.
 TEST_F(ReadConfig, NoSuchFileFound) {
     testsupport::write_file(file("empty.cfg"), "");
     testsupport::write_file(file("next.cfg"), " YES        =  Delete Files\r\n");
     std::filesystem::create_directory(file("dir.cfg"));
-    for (const std::string& entered : {file("missing.cfg"), file("empty.cfg"), file("dir.cfg"), std::string()}) {
+    testsupport::FifoGuard fifo(file("fifo.cfg"));
+    for (const std::string& entered : {file("missing.cfg"), file("empty.cfg"), file("dir.cfg"), fifo.path(), std::string()}) {
         SCOPED_TRACE(entered);
         program = start_program(dialogs.provider(), [this] { ++ended; });
         dialogs.calls.clear();
@@ -165,6 +167,7 @@ TEST_F(ReadConfig, NoSuchFileFound) {
         ASSERT_FALSE(dialogs.calls.empty());
         EXPECT_EQ(dialogs.calls.front().field, QString::fromStdString(file("next.cfg")));
     }
+    EXPECT_FALSE(fifo.reader_was_stuck());
 }
 
 // A name read goes through the text box into the next file byte for byte, however long and

@@ -86,7 +86,7 @@ TEST_F(WriteConfig, ANameThatCannotBeWrittenIsReportedWithItsReason) {
     };
     std::filesystem::create_directory(file("dir.cfg"));
     for (const Case& c : {Case{file("no such dir/K.CFG"), "No such file or directory"},
-                          Case{file("dir.cfg"), "not a plain file"}}) {
+                          Case{file("dir.cfg"), "not a regular file"}}) {
         SCOPED_TRACE(c.name);
         dialogs.calls.clear();
         dialogs.answers.push_back(QString::fromStdString(c.name));

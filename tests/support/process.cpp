@@ -52,13 +52,24 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
 
+    // The program gets the dispositions a shell gives it, whatever this process ignores (SIGPIPE, below).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
     std::vector<std::string> args = argv;
     std::vector<std::string> env = merged_environment(options);
     auto argp = pointers(args);
     auto envp = pointers(env);
     pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
+    const int rc = posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -126,8 +137,8 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
 
 std::string bin_path(const std::string& program) { return std::string(KORVANT_BIN_DIR) + "/" + program; }
 
-std::vector<std::string> with_full_disk(const std::vector<std::string>& argv) {
-    std::vector<std::string> wrapped{"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$@\"", "sh"};
+std::vector<std::string> with_full_disk(const std::vector<std::string>& argv, int blocks) {
+    std::vector<std::string> wrapped{"sh", "-c", "ulimit -f " + std::to_string(blocks) + "; exec \"$@\"", "sh"};
     wrapped.insert(wrapped.end(), argv.begin(), argv.end());
     return wrapped;
 }
@@ -142,7 +153,7 @@ std::vector<std::string> under_memcheck(const std::vector<std::string>& argv, co
 
 std::vector<std::string> without_root_override(const std::vector<std::string>& argv) {
     if (geteuid() != 0) return argv;
-    std::vector<std::string> wrapped{"setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"};
+    std::vector<std::string> wrapped{"setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner,-chown", "--"};
     wrapped.insert(wrapped.end(), argv.begin(), argv.end());
     return wrapped;
 }

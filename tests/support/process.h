@@ -27,8 +27,10 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
 std::string bin_path(const std::string& program);
 
 // argv wrapped so that the program's writes to files fail as on a full disk: the file size limit
-// is 0 and SIGXFSZ ignored, so each write to a file reports EFBIG. Pipes are not affected.
-std::vector<std::string> with_full_disk(const std::vector<std::string>& argv);
+// is `blocks` of 512 bytes (0: not a byte fits). SIGXFSZ keeps the disposition a shell gives it:
+// a program that does not turn the limit into a write error (EFBIG) itself is killed by it.
+// Pipes are not affected.
+std::vector<std::string> with_full_disk(const std::vector<std::string>& argv, int blocks = 0);
 
 // argv run under valgrind's memcheck: a memory error or a block lost for good (definitely or
 // indirectly) makes the exit code kMemcheckFailed. The report goes to `log_file` (%p in it
@@ -36,8 +38,9 @@ std::vector<std::string> with_full_disk(const std::vector<std::string>& argv);
 inline constexpr int kMemcheckFailed = 42;
 std::vector<std::string> under_memcheck(const std::vector<std::string>& argv, const std::string& log_file);
 
-// argv wrapped so that directory and file permissions hold for the program even when the tests run
-// as root (root's capability to override them is dropped); unchanged for any other user.
+// argv wrapped so that permissions and ownership hold for the program even when the tests run as
+// root (root's capabilities to override them, and to give files away, are dropped); unchanged for
+// any other user.
 std::vector<std::string> without_root_override(const std::vector<std::string>& argv);
 
 }  // namespace testsupport

@@ -4,8 +4,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <csignal>
-
 namespace testsupport {
 
 FullDisk::FullDisk(rlim_t room) {
@@ -13,13 +11,9 @@ FullDisk::FullDisk(rlim_t room) {
     rlimit limit = old_;
     limit.rlim_cur = room;
     setrlimit(RLIMIT_FSIZE, &limit);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
 }
 
-FullDisk::~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-}
+FullDisk::~FullDisk() { setrlimit(RLIMIT_FSIZE, &old_); }
 
 namespace {
 
@@ -32,7 +26,8 @@ struct Capabilities {
 bool get(Capabilities& caps) { return syscall(SYS_capget, &caps.header, caps.data) == 0; }
 bool set(Capabilities& caps) { return syscall(SYS_capset, &caps.header, caps.data) == 0; }
 
-constexpr unsigned kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+constexpr unsigned kOverrides =
+    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER) | (1u << CAP_CHOWN);
 
 }  // namespace
 

@@ -5,8 +5,9 @@
 
 namespace testsupport {
 
-// Writes to files fail as on a disk with `room` bytes left: the file size limit is `room` and
-// SIGXFSZ ignored, so a write past it reports EFBIG.
+// Writes to files fail as on a disk with `room` bytes left: the file size limit is `room`. SIGXFSZ
+// is left as it is: code under test that does not turn a write past the limit into an error
+// (EFBIG) itself ends the test process.
 class FullDisk {
 public:
     explicit FullDisk(rlim_t room = 0);
@@ -16,11 +17,10 @@ public:
 
 private:
     rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
 };
 
-// Permission bits hold for this thread even when it runs as root: the capabilities that override
-// them leave its effective set, and come back afterwards.
+// Permission bits and ownership hold for this thread even when it runs as root: the capabilities
+// that override them or give files away leave its effective set, and come back afterwards.
 class PermissionsHold {
 public:
     PermissionsHold();

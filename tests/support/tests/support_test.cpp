@@ -1,10 +1,14 @@
 // The test harness is itself code that can be wrong; these keep it honest.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <string>
 
+#include "tests/support/fifo_guard.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -46,15 +50,40 @@ TEST(TempDir, KeepsBytesAndCleansUpEvenReadOnlyDirectories) {
 
 TEST(Process, FullDiskAndReadOnlyDirectoryWrappersMakeWritesFail) {
     TempDir dir;
-    const auto full = run_process(with_full_disk({"sh", "-c", "printf x > f || exit 9; echo piped"}), {.cwd = dir.path()});
+    // SIGXFSZ is the shell's default: a program that does not ignore it is killed by it.
+    const auto killed = run_process(with_full_disk({"sh", "-c", "printf x > f; echo survived"}), {.cwd = dir.path()});
+    EXPECT_EQ(killed.exit_code, 128 + SIGXFSZ) << killed.out;
+    const auto full = run_process(with_full_disk({"sh", "-c", "trap '' XFSZ; printf x > f || exit 9; echo piped"}),
+                                  {.cwd = dir.path()});
     EXPECT_EQ(full.exit_code, 9) << full.err;
     EXPECT_EQ(read_file(dir.file("f")), "");
     EXPECT_EQ(run_process(with_full_disk({"echo", "piped"})).out, "piped\n");
+    const auto one_block = run_process(with_full_disk({"sh", "-c", "trap '' XFSZ; head -c 2000 /dev/zero > g"}, 1),
+                                       {.cwd = dir.path()});
+    EXPECT_NE(one_block.exit_code, 0);
+    EXPECT_EQ(read_file(dir.file("g")).size(), 512u);
 
     run_process({"chmod", "555", dir.path()});
-    const auto ro = run_process(without_root_override({"touch", "g"}), {.cwd = dir.path()});
+    const auto ro = run_process(without_root_override({"touch", "h"}), {.cwd = dir.path()});
     EXPECT_NE(ro.exit_code, 0);
-    EXPECT_FALSE(file_exists(dir.file("g")));
+    EXPECT_FALSE(file_exists(dir.file("h")));
+}
+
+// What a shell gives a program, whatever the test process itself ignores.
+TEST(Process, TheProgramGetsTheDefaultSignalDispositions) {
+    const auto r = run_process({"sh", "-c", "sed -n 's/^SigIgn:\\t//p' /proc/self/status"});
+    const unsigned long long ignored = std::stoull(r.out, nullptr, 16);
+    for (const int signal : {SIGPIPE, SIGXFSZ}) EXPECT_EQ(ignored & (1ull << (signal - 1)), 0u) << signal;
+}
+
+TEST(Process, AProgramWithoutRootsOverrideCannotGiveAFileAway) {
+    TempDir dir;
+    write_file(dir.file("f"), "x");
+    const auto r = run_process(without_root_override({"chown", "65534", "f"}), {.cwd = dir.path()});
+    EXPECT_NE(r.exit_code, 0);
+    struct stat st{};
+    ASSERT_EQ(stat(dir.file("f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid());
 }
 
 // The same faults inside this process, and gone with the objects that made them.
@@ -67,8 +96,11 @@ TEST(WriteFaults, FullDiskAndPermissionsHoldMakeWritesFailForTheirLifeOnly) {
         return out.good() && read_file(path).size() == 10;
     };
     {
+        // Like the programs, this test turns the limit into a write error itself.
+        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
         const FullDisk almost_full(4);
         EXPECT_FALSE(writes(dir.file("a")));
+        std::signal(SIGXFSZ, old_handler);
     }
     EXPECT_TRUE(writes(dir.file("a")));
 
@@ -76,9 +108,28 @@ TEST(WriteFaults, FullDiskAndPermissionsHoldMakeWritesFailForTheirLifeOnly) {
     {
         const PermissionsHold read_only;
         EXPECT_FALSE(writes(dir.file("b")));
+        EXPECT_NE(chown(dir.file("a").c_str(), 65534, 65534), 0);
     }
     // Only root may still write there now; anyone else is held by the bits as before.
     EXPECT_EQ(writes(dir.file("b")), geteuid() == 0);
+}
+
+// A reader stuck on the FIFO is let go and the test hears of it; one that never waits is not.
+TEST(FifoGuard, LetsAStuckReaderGoAndSaysSo) {
+    TempDir dir;
+    FifoGuard stuck(dir.file("stuck"), std::chrono::milliseconds(100));
+    const int fd = open(stuck.path().c_str(), O_RDONLY);  // waits for a writer
+    ASSERT_GE(fd, 0);
+    char c;
+    EXPECT_EQ(read(fd, &c, 1), 0);
+    close(fd);
+    EXPECT_TRUE(stuck.reader_was_stuck());
+
+    FifoGuard calm(dir.file("calm"), std::chrono::seconds(5));
+    const int nonblocking = open(calm.path().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(nonblocking, 0);
+    close(nonblocking);
+    EXPECT_FALSE(calm.reader_was_stuck());
 }
 
 TEST(TmuxSession, RunsACommandShowsItsOutputAndExitCode) {

@@ -1,0 +1,59 @@
+#include "config/file_io.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+
+#include "tests/support/fifo_guard.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using config::Fd;
+
+TEST(FileIo, OnlyARegularFileIsOpenedAndNothingIsWaitedFor) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir.file("file"), "bytes");
+    ASSERT_EQ(symlink("file", dir.file("link").c_str()), 0);
+    mkdir(dir.file("dir").c_str(), 0700);
+    testsupport::FifoGuard fifo(dir.file("fifo"));
+    for (const char* name : {"file", "link"}) {
+        int error = 0;
+        const Fd fd = config::open_regular_file(dir.file(name), error);
+        ASSERT_TRUE(fd) << name;
+        std::array<char, 16> buffer{};
+        EXPECT_EQ(config::read_some(fd.get(), buffer), 5);
+    }
+    for (const std::string& path : {dir.file("dir"), fifo.path(), std::string("/dev/zero"), dir.file("missing")}) {
+        int error = 0;
+        EXPECT_FALSE(config::open_regular_file(path, error)) << path;
+        EXPECT_EQ(error, path == dir.file("missing") ? ENOENT : config::kNotRegularFile) << path;
+    }
+    EXPECT_FALSE(fifo.reader_was_stuck());
+    EXPECT_EQ(config::error_text(config::kNotRegularFile), "not a regular file");
+    EXPECT_EQ(config::error_text(config::kDanglingLink), "not writing through a dangling symbolic link");
+    EXPECT_EQ(config::error_text(EACCES), "Permission denied");
+}
+
+TEST(FileIo, AnFdClosesWhenItsOwnerGoesAndOnlyThen) {
+    testsupport::TempDir dir;
+    int raw = -1;
+    {
+        Fd first(open(dir.file("a").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+        raw = first.get();
+        Fd second = std::move(first);
+        EXPECT_FALSE(first);
+        EXPECT_EQ(second.get(), raw);
+        EXPECT_TRUE(config::write_all(second.get(), "abc"));
+        EXPECT_NE(fcntl(raw, F_GETFD), -1);
+    }
+    EXPECT_EQ(fcntl(raw, F_GETFD), -1);
+    EXPECT_EQ(testsupport::read_file(dir.file("a")), "abc");
+}
+
+}  // namespace
