@@ -38,6 +38,7 @@ long long now_ns() {
 
 // Runs when `watched` has been painted for the first time, once the paint is done.
 class AfterFirstPaint : public QObject {
+    Q_OBJECT
 public:
     AfterFirstPaint(QWidget* watched, std::function<void()> then) : then_(std::move(then)) { watched->installEventFilter(this); }
 
@@ -94,7 +95,7 @@ int read_file(int argc, char** argv, const char* file) {
     QListView* list = program.list->list;
     AfterFirstPaint painted(list->viewport(), [&] {
         const double shown = ms_since(clicked);
-        // The view lays the rows out in batches while the window goes on answering.
+        // The view lays the rows out once the event loop runs.
         const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
         while (!list->visualRect(last).isValid()) QCoreApplication::processEvents();
         std::printf("%.3f %.3f %.3f\n", held, shown, ms_since(clicked));
@@ -155,3 +156,5 @@ int main(int argc, char** argv) {
     print_row("korwin: until the list scrolls to its last line (ms)", median(laid_out), {}, bench::no_goal, 1);
     return 0;
 }
+
+#include "korwin_bench.moc"

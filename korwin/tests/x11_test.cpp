@@ -23,28 +23,33 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-// One display and one QApplication for the process; none where Xvfb cannot run.
-struct X11 {
+// One display and one QApplication for the process, made before the first test and ended after
+// the last; none where Xvfb cannot run.
+class X11 : public testing::Environment {
+public:
+    void SetUp() override {
+        display = std::make_unique<XDisplay>(1024, 768);
+        if (display->name().empty()) return;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", QByteArray::fromStdString(display->name()));
+        app = std::make_unique<QApplication>(argc_, argv_);
+        prepare_application();
+    }
+    void TearDown() override {
+        app.reset();
+        display.reset();
+    }
+
     std::unique_ptr<XDisplay> display;
     std::unique_ptr<QApplication> app;
-    int argc = 1;
-    char name[20] = "korwin_x11_tests";
-    char* argv[2] = {name, nullptr};
+
+private:
+    int argc_ = 1;
+    char name_[20] = "korwin_x11_tests";
+    char* argv_[2] = {name_, nullptr};
 };
 
-X11& x11() {
-    static X11 x;
-    if (!x.display) {
-        x.display = std::make_unique<XDisplay>(1024, 768);
-        if (!x.display->name().empty()) {
-            qputenv("QT_QPA_PLATFORM", "xcb");
-            qputenv("DISPLAY", QByteArray::fromStdString(x.display->name()));
-            x.app = std::make_unique<QApplication>(x.argc, x.argv);
-            prepare_application();
-        }
-    }
-    return x;
-}
+X11* const x11 = static_cast<X11*>(testing::AddGlobalTestEnvironment(new X11));
 
 // The window's frame once the window manager has put one round it (the window itself, if none comes).
 QRect frame_of(QWidget* window) {
@@ -60,7 +65,7 @@ QRect on_screen(QWidget* control) { return {control->mapToGlobal(QPoint()), cont
 class OnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!x11().app) GTEST_SKIP() << x11().display->why_not();
+        if (!x11->app) GTEST_SKIP() << x11->display->why_not();
         restart();
     }
     void TearDown() override { program.reset(); }

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,33 +15,36 @@ namespace {
 
 constexpr int kDisplayFd = 3;  // where Xvfb writes the number of the display it took
 constexpr int kStartMs = 10000;
+constexpr int kNotInstalled = 127;  // the exit code of a child whose program is missing
 
-// `argv` started with its output thrown away, `inherited` (when not -1) as kDisplayFd.
-pid_t spawn(std::vector<std::string> argv, const std::vector<std::string>& extra_env, int inherited, int& error) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (inherited >= 0) posix_spawn_file_actions_adddup2(&actions, inherited, kDisplayFd);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> args, envp;
+// `argv` started with its output thrown away and `display_fd` (when not -1) as kDisplayFd. It ends
+// with the test, also when the test crashes. Run before the test has threads, so fork is safe.
+pid_t spawn(std::vector<std::string> argv, const std::string& display, int display_fd) {
+    std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
-    for (std::string& e : env) envp.push_back(e.data());
     args.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (display_fd >= 0) dup2(display_fd, kDisplayFd);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    execvp(args[0], args.data());
+    _exit(errno == ENOENT ? kNotInstalled : 126);
 }
 
-void stop(pid_t& pid) {
-    if (pid <= 0) return;
+// Ends the child, if still running; gives its wait status.
+int stop(pid_t& pid) {
+    int status = 0;
+    if (pid <= 0) return status;
     kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    waitpid(pid, &status, 0);
     pid = -1;
+    return status;
 }
 
 // The display number Xvfb writes once it is ready, with its line end.
@@ -65,24 +68,19 @@ XDisplay::XDisplay(int width, int height) {
         why_not_ = std::strerror(errno);
         return;
     }
-    int error = 0;
     server_ = spawn({"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                    {}, pipe_fds[1], error);
+                    {}, pipe_fds[1]);
     close(pipe_fds[1]);
     const std::string number = server_ > 0 ? read_display_number(pipe_fds[0]) : std::string();
     close(pipe_fds[0]);
-    if (server_ <= 0) {
-        why_not_ = error == ENOENT ? "Xvfb is not installed" : std::string("cannot start Xvfb: ") + std::strerror(error);
-        return;
-    }
     if (number.empty()) {
-        why_not_ = "Xvfb did not start";
-        stop(server_);
+        const int status = stop(server_);
+        why_not_ = WIFEXITED(status) && WEXITSTATUS(status) == kNotInstalled ? "Xvfb is not installed" : "Xvfb did not start";
         return;
     }
     name_ = ":" + number;
-    manager_ = spawn({"twm", "-f", KORVANT_SOURCE_DIR "/korwin/tests/twmrc"}, {"DISPLAY=" + name_}, -1, error);
+    manager_ = spawn({"twm", "-f", KORVANT_SOURCE_DIR "/korwin/tests/twmrc"}, name_, -1);
 }
 
 XDisplay::~XDisplay() {
