@@ -95,7 +95,7 @@ int read_file(int argc, char** argv, const char* file) {
     QListView* list = program.list->list;
     AfterFirstPaint painted(list->viewport(), [&] {
         const double shown = ms_since(clicked);
-        // The view lays the rows out once the event loop runs.
+        // The view lays the rows out in batches while the window goes on answering.
         const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
         while (!list->visualRect(last).isValid()) QCoreApplication::processEvents();
         std::printf("%.3f %.3f %.3f\n", held, shown, ms_since(clicked));

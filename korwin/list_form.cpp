@@ -11,14 +11,11 @@ namespace korwin {
 ListForm make_list_window() {
     ListForm form;
     form.window = make_form("Form3", "Korvant Config File", {11568, 2928, 7812, 4020});
-    form.list = new QListView(form.window.get());
+    form.list = new LineListView(form.window.get());
     place_control(form.list, form.window.get(), "List1", {120, 120, 6612, 3672});
     paint_list(form.list);
     // The frames of a configuration file line up only in a font of one width.
     form.list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // Every row is one line of text: the view need not measure each of many thousand rows, and
-    // lays them all out at once, so Ctrl+End finds the last one however soon it is pressed.
-    form.list->setUniformItemSizes(true);
     form.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A line too long for the list is cut at its edge, as it stands, not shortened with "...".
     form.list->setTextElideMode(Qt::ElideNone);

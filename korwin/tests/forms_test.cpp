@@ -94,7 +94,7 @@ const std::vector<Row> kPage2 = {
 
 // The list window (Form3) as designed.
 const std::vector<Row> kListWindow = {
-    {"List1", "QListView", "", nullptr, 120, 120, 6612, 3672, 0},
+    {"List1", "korwin::LineListView", "", nullptr, 120, 120, 6612, 3672, 0},
     {"Command1", "QPushButton", "Ok", nullptr, 6840, 360, 855, 495, 1},
 };
 

@@ -18,6 +18,11 @@
 #include "korwin/tests/x_display.h"
 #include "tests/support/temp_dir.h"
 
+#ifdef KORVANT_SANITIZED
+// libdbus, which Qt's X11 platform loads, leaves a block of its own behind.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace korwin::testing_x11 {
 namespace {
 
@@ -145,10 +150,13 @@ TEST_F(OnX11, TheLastLineShowsWholeAtTheEnd) {
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window, kWaitMs));
             QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
-        } else {
-            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         }
         const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        if (!c.keys) {
+            // Once the scroll bar has grown to its full length.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(last).isValid(); }, kWaitMs));
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        }
         const auto shown_whole = [&] {
             const QRect row = list->visualRect(last);
             return row.isValid() && row.top() >= 0 && row.bottom() <= list->viewport()->rect().bottom();
