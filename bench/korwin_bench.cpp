@@ -7,7 +7,6 @@
 // `korwin_bench --read FILE` run the editor as korwin's main does.
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/after_first_paint.h"
 #include "bench/sample_config.h"
 #include "bench/spawn.h"
 #include "bench/table.h"
@@ -36,25 +36,6 @@ long long now_ns() {
     std::exit(1);
 }
 
-// Runs when `watched` has been painted for the first time, once the paint is done.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget* watched, std::function<void()> then) : then_(std::move(then)) { watched->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && then_) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, std::move(then_));
-            then_ = nullptr;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
 struct Run {
     std::unique_ptr<QApplication> app;
     std::unique_ptr<korwin::Program> program;
@@ -74,7 +55,7 @@ Run start(int& argc, char** argv, const QString& file) {
 // Child: prints the clock when page 1 has been painted.
 int first_page(int argc, char** argv) {
     Run run = start(argc, argv, {});
-    AfterFirstPaint painted(run.program->page1.window.get(), [] {
+    bench::AfterFirstPaint painted(run.program->page1.window.get(), [] {
         std::printf("%lld\n", now_ns());
         QCoreApplication::quit();
     });
@@ -92,7 +73,7 @@ int read_file(int argc, char** argv, const char* file) {
     const double held = ms_since(clicked);
     if (!program.list || program.list->lines->rowCount() == 0) fail("Read Config");
     QListView* list = program.list->list;
-    AfterFirstPaint painted(list->viewport(), [&] {
+    bench::AfterFirstPaint painted(list->viewport(), [&] {
         const double shown = ms_since(clicked);
         // The view lays the rows out in batches while the window goes on answering.
         const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);

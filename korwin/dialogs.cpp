@@ -3,10 +3,35 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 
+#include <algorithm>
 #include <limits>
 
+#include "korwin/form_builder.h"
+
 namespace korwin {
+namespace {
+
+// The box made wide enough to show all of the text offered in `field` (a name about to be
+// replaced, say), as far as the screen is wide.
+void fit_to_text(QInputDialog& box, QLineEdit* field) {
+    const QWidget* over = box.parentWidget();
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The field's least width holds one character besides its frame and margins: room for the cursor.
+    const int wanted = field->fontMetrics().horizontalAdvance(field->text()) + field->minimumSizeHint().width();
+    // Beside the field: the box's margins and its frame.
+    const QStyle* style = box.style();
+    const int margins = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &box) +
+                        style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &box);
+    const QMargins frame = frame_margins(&box);
+    const int room = screen->availableGeometry().width() - margins - frame.left() - frame.right();
+    field->setMinimumWidth(std::max(field->sizeHint().width(), std::min(wanted, room)));
+}
+
+}  // namespace
 
 Dialogs standard_dialogs() {
     return {
@@ -17,7 +42,10 @@ Dialogs standard_dialogs() {
                 box.setLabelText(prompt);
                 box.setTextValue(text);
                 // A file name has no length limit of its own.
-                for (QLineEdit* field : box.findChildren<QLineEdit*>()) field->setMaxLength(std::numeric_limits<int>::max());
+                for (QLineEdit* field : box.findChildren<QLineEdit*>()) {
+                    field->setMaxLength(std::numeric_limits<int>::max());
+                    fit_to_text(box, field);
+                }
                 return box.exec() == QDialog::Accepted ? box.textValue() : QString();
             },
         .tell =

@@ -1,6 +1,8 @@
 #pragma once
 // Windows laid out the way the editor's forms were designed: controls at fixed places given in
 // twips, frames with a caption around groups of them, and an explicit tab order.
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -24,20 +26,44 @@ struct Twips {
 
 constexpr int to_pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
-// A top-level form whose window-manager close runs `on_close` (when none is set, it hides). It
-// shows where it was put, moved in as far as it would stick out of the screen.
+// Focusable controls with their tab index: the focus chain follows the index.
+using TabStops = std::vector<std::pair<int, QWidget*>>;
+
+// A top-level form whose window-manager close runs `on_close` (when none is set, it hides). Its
+// frame stands at `place` when it first shows, if the window then lies on the screen; otherwise it
+// goes where it fits, leaving `keep_clear` uncovered where it can. Its first tab stop then takes
+// the focus.
 class FormWindow : public QWidget {
+    Q_OBJECT
 public:
     std::function<void()> on_close;
-    QPoint place;  // of the frame's top left corner
+    QPoint place;                               // of the frame's top left corner, as designed
+    std::vector<QPointer<QWidget>> keep_clear;  // controls of other windows
+
+    void set_tab_order(TabStops stops);
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool placed_ = false;  // later shows keep where the user left the window
+    QPoint best_place() const;
+    QWidget* first_tab_stop() const;
+    void settle();
+
+    // Later shows keep where the user left the window. A window manager's frame shows its size
+    // only once the window is on the screen; then the window moves to the best place, if it must.
+    enum class Placing { before_first_show, until_exposed, correcting, done };
+    Placing placing_ = Placing::before_first_show;
+    QPoint requested_;           // the frame's place last asked for
+    int corrections_left_ = 3;
+    std::vector<QWidget*> tab_order_;
 };
+
+// The window manager's frame around `window`; before the window has one, taken to be like that of
+// another window of the program's.
+QMargins frame_margins(const QWidget* window);
 
 // A form with its name, caption, grey look and place on the screen.
 std::unique_ptr<FormWindow> make_form(const QString& name, const QString& caption, Twips place);
@@ -54,8 +80,7 @@ W* add_control(QWidget* container, const QString& name, const QString& caption, 
     return control;
 }
 
-// Focusable controls with their tab index: the focus chain follows the index.
-using TabStops = std::vector<std::pair<int, QWidget*>>;
-void set_tab_order(TabStops stops);
+// A command button, which Enter presses as Space does while it has the focus.
+QPushButton* add_command_button(QWidget* form, const QString& name, const QString& caption, Twips place);
 
 }  // namespace korwin

@@ -30,6 +30,7 @@ struct LineStore {
 };
 
 class LineListModel : public QAbstractListModel {
+    Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 

@@ -1,17 +1,16 @@
 #pragma once
 // The list window (Form3): the lines of the file being read, and its Ok button.
-#include <QListView>
-
 #include <memory>
 
 #include "korwin/form_builder.h"
 #include "korwin/line_list_model.h"
+#include "korwin/line_list_view.h"
 
 namespace korwin {
 
 struct ListForm {
     std::unique_ptr<FormWindow> window;
-    QListView* list = nullptr;
+    LineListView* list = nullptr;
     LineListModel* lines = nullptr;
 };
 

@@ -1,12 +1,15 @@
 // korwin: the Windows configuration editor of KORVANT.CFG, on Qt.
 #include <QApplication>
 
+#include "korwin/command_line.h"
 #include "korwin/look.h"
 #include "korwin/program.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const std::optional<std::string> file = korwin::file_from_command_line(argc, argv);
     korwin::prepare_application();
     const auto program = korwin::start_program(korwin::standard_dialogs(), [] { QCoreApplication::quit(); });
+    if (file) korwin::read_config_named(*program, *file);
     return QApplication::exec();
 }

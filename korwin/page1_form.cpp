@@ -72,12 +72,12 @@ Page1Form make_page_1() {
     page.log_file = add_text_box(names, "FLOGFILE", {240, 3720, 6615, 285});
     add_label(names, "Label3", kCommentFileLabel, {240, 4320, 1452, 252});
     page.comment_file = add_text_box(names, "FCOMMENTFILE", {240, 4560, 6615, 285});
-    page.read_config = add_control<QPushButton>(form, "READCONFIG", "Read Config", {7320, 360, 1215, 375});
-    page.next_page = add_control<QPushButton>(form, "NEXTPAGE", "Next Page", {7320, 840, 1215, 375});
-    page.exit = add_control<QPushButton>(form, "Command1", "Exit", {7320, 1320, 1215, 375});
+    page.read_config = add_command_button(form, "READCONFIG", "Read Config", {7320, 360, 1215, 375});
+    page.next_page = add_command_button(form, "NEXTPAGE", "Next Page", {7320, 840, 1215, 375});
+    page.exit = add_command_button(form, "Command1", "Exit", {7320, 1320, 1215, 375});
     tabs.insert(tabs.end(), {{13, page.log_file}, {14, page.comment_file}, {18, page.exit}, {19, page.next_page},
                              {20, page.read_config}});
-    set_tab_order(std::move(tabs));
+    page.window->set_tab_order(std::move(tabs));
     return page;
 }
 

@@ -48,23 +48,23 @@ Page2Form make_page_2() {
     QWidget* form = page.window.get();
     auto* main_archiver = add_control<QGroupBox>(form, "Frame3D1", "Main Archiver", {120, 240, 3015, 4575});
     auto* to_convert = add_control<QGroupBox>(form, "Frame3D2", "Files to Convert", {3120, 240, 3015, 4575});
-    page.archiver = new QButtonGroup(form);
+    page.archiver = new OptionGroup(form);
     TabStops tabs;
     for (std::size_t i = 0; i < kArchiverCount; ++i) {
         const ArchiverInfo& archiver = kArchivers[i];
         const ArchiverControls& places = kPlaces[i];
         auto* option = add_control<QRadioButton>(main_archiver, from_ascii(archiver.option_button),
                                                  from_ascii(archiver.option_caption), places.option.place);
-        page.archiver->addButton(option, archiver.code);
+        page.archiver->add(option, archiver.code, places.option.tab);
         page.converts[i] = add_control<QCheckBox>(to_convert, from_ascii(archiver.check_box),
                                                   from_ascii(archiver.check_caption), places.check.place);
         tabs.insert(tabs.end(), {{places.option.tab, option}, {places.check.tab, page.converts[i]}});
     }
-    page.back = add_control<QPushButton>(form, "BACKTO1", "Back - Page 1", {6360, 360, 1455, 375});
-    page.write_config = add_control<QPushButton>(form, "WRITECONFIG", "Write Config", {6360, 840, 1455, 375});
-    page.exit = add_control<QPushButton>(form, "Command1", "Exit", {6360, 1320, 1455, 375});
+    page.back = add_command_button(form, "BACKTO1", "Back - Page 1", {6360, 360, 1455, 375});
+    page.write_config = add_command_button(form, "WRITECONFIG", "Write Config", {6360, 840, 1455, 375});
+    page.exit = add_command_button(form, "Command1", "Exit", {6360, 1320, 1455, 375});
     tabs.insert(tabs.end(), {{40, page.back}, {41, page.write_config}, {43, page.exit}});
-    set_tab_order(std::move(tabs));
+    page.window->set_tab_order(std::move(tabs));
     return page;
 }
 
@@ -76,10 +76,7 @@ Page2State page_2_state(const Page2Form& page) {
 }
 
 void show_page_2_state(const Page2Form& page, const Page2State& state) {
-    // An exclusive group keeps one button checked: it lets go only while not exclusive.
-    page.archiver->setExclusive(false);
-    for (QAbstractButton* button : page.archiver->buttons()) button->setChecked(page.archiver->id(button) == state.selected);
-    page.archiver->setExclusive(true);
+    page.archiver->select(state.selected);
     for (std::size_t i = 0; i < kArchiverCount; ++i) page.converts[i]->setChecked(state.checked[i]);
 }
 

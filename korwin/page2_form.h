@@ -1,7 +1,6 @@
 #pragma once
 // Page 2 (Form2): the main archiver's option buttons, the formats to convert and the commands of
 // page 2.
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -9,13 +8,14 @@
 #include <memory>
 
 #include "korwin/form_builder.h"
+#include "korwin/option_group.h"
 #include "korwin/pages.h"
 
 namespace korwin {
 
 struct Page2Form {
     std::unique_ptr<FormWindow> window;
-    QButtonGroup* archiver = nullptr;                  // the option buttons, one exclusive group; ids are archiver codes
+    OptionGroup* archiver = nullptr;                   // the option buttons; ids are archiver codes
     std::array<QCheckBox*, kArchiverCount> converts{};  // by code - kFirstArchiverCode
     QPushButton* back = nullptr;
     QPushButton* write_config = nullptr;

@@ -7,33 +7,11 @@
 namespace korwin {
 namespace {
 
-void read_config_clicked(Program& program) {
-    const Dialogs& dialogs = program.dialogs;
-    const auto ask_file = [&dialogs] {
-        return to_file_name(dialogs.ask(from_ascii(kOpenTitle), from_ascii(kOpenPrompt), QString()));
-    };
-    const std::string entered = ask_file();
-    program.list.reset();
-    program.list = make_list_window();
-    program.list->window->show();
-
-    LineStore lines;
-    std::error_code no_size;
-    const std::uintmax_t size = std::filesystem::file_size(entered, no_size);
-    if (!no_size) lines.reserve(size);
-    const ReadStatus status = read_config(
-        program.editor, entered, [&lines](std::string_view line) { lines.add(line); },
-        [&] {
-            dialogs.tell(QMessageBox::Warning, from_ascii(kNotFoundTitle), from_ascii(kNotFoundMessage));
-            return ask_file();
-        });
-    program.list->lines->set_lines(std::move(lines));
-    if (status == ReadStatus::failed) {
-        dialogs.tell(QMessageBox::Warning, "Read Config",
-                     "Cannot read all of " + from_file_name(entered) + ": only the lines before the error were taken.");
-    }
-    show_page_1_state(program.page1, program.editor.page1);
+std::string ask_file_to_open(const Dialogs& dialogs) {
+    return to_file_name(dialogs.ask(from_ascii(kOpenTitle), from_ascii(kOpenPrompt), QString()));
 }
+
+void read_config_clicked(Program& program) { read_config_named(program, ask_file_to_open(program.dialogs)); }
 
 void write_config_clicked(Program& program) {
     program.editor.page2 = page_2_state(*program.page2);
@@ -78,6 +56,32 @@ void next_page_clicked(Program& program) {
 }
 
 }  // namespace
+
+void read_config_named(Program& program, const std::string& entered) {
+    const Dialogs& dialogs = program.dialogs;
+    program.list.reset();
+    program.list = make_list_window();
+    // Read Config is a command of page 1: the list must not cover the page's commands.
+    program.list->window->keep_clear = {program.page1.read_config, program.page1.next_page, program.page1.exit};
+    program.list->window->show();
+
+    LineStore lines;
+    std::error_code no_size;
+    const std::uintmax_t size = std::filesystem::file_size(entered, no_size);
+    if (!no_size) lines.reserve(size);
+    const ReadStatus status = read_config(
+        program.editor, entered, [&lines](std::string_view line) { lines.add(line); },
+        [&dialogs] {
+            dialogs.tell(QMessageBox::Warning, from_ascii(kNotFoundTitle), from_ascii(kNotFoundMessage));
+            return ask_file_to_open(dialogs);
+        });
+    program.list->lines->set_lines(std::move(lines));
+    if (status == ReadStatus::failed) {
+        dialogs.tell(QMessageBox::Warning, "Read Config",
+                     "Cannot read all of " + from_file_name(entered) + ": only the lines before the error were taken.");
+    }
+    show_page_1_state(program.page1, program.editor.page1);
+}
 
 std::unique_ptr<Program> start_program(Dialogs dialogs, std::function<void()> end) {
     auto owned = std::make_unique<Program>(Program{.editor = start_editor(),

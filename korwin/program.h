@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "korwin/dialogs.h"
 #include "korwin/editor.h"
@@ -25,5 +26,9 @@ struct Program {
 // The start-up step: page 1 is created and shown. The controls refer to the program, which
 // therefore stays where it is made.
 std::unique_ptr<Program> start_program(Dialogs dialogs, std::function<void()> end);
+
+// Read Config with `entered` as the answer of its Open File box: the click on Read Config once its
+// box is answered, and `korwin FILE` at start.
+void read_config_named(Program& program, const std::string& entered);
 
 }  // namespace korwin

@@ -1,9 +1,12 @@
 // The real input and message boxes: their titles, texts, icons and buttons, and what they give.
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -54,6 +57,42 @@ TEST(StandardDialogs, TheInputBoxGivesTheTextOnOkAndNothingOnCancel) {
             },
             [&] { answer = dialogs.ask("Save", "Save Korvant config file as:", "C:\\KORVANT.CFG"); });
         EXPECT_EQ(answer, ok ? QString(40000, 'N') : QString());
+    }
+}
+
+// The name offered shows whole, so the user sees which file would be replaced; a name wider than
+// the screen leaves the box as wide as the screen.
+TEST(StandardDialogs, TheInputBoxIsWideEnoughForTheNameOffered) {
+    const Dialogs dialogs = standard_dialogs();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The window the box stands over, with a frame like a page's.
+    QWidget page;
+    page.move(100, 100);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    struct Case {
+        QString offered;
+        bool fits;
+    };
+    const QString path = "/home/somebody/archives/converted/configuration/of/this/machine/run/KORVANT.CFG";
+    for (const Case& c : {Case{"C:\\KORVANT.CFG", true}, Case{path, true}, Case{QString(500, 'W'), false}}) {
+        SCOPED_TRACE(c.offered.left(20).toStdString());
+        with_modal_box(
+            [&](QWidget* box) {
+                auto* field = box->findChild<QLineEdit*>();
+                ASSERT_TRUE(field);
+                EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->frameGeometry().width();
+                if (!c.fits) {
+                    EXPECT_GT(box->frameGeometry().width(), screen.width() * 9 / 10);
+                } else {
+                    // The text starts at the field's left edge and ends before its right edge.
+                    EXPECT_EQ(field->cursorPositionAt(QPoint(0, field->height() / 2)), 0);
+                    EXPECT_EQ(field->cursorPositionAt(QPoint(field->width() - 1, field->height() / 2)), c.offered.size());
+                }
+                qobject_cast<QDialog*>(box)->reject();
+            },
+            [&] { dialogs.ask("Save", "Save Korvant config file as:", c.offered); });
     }
 }
 

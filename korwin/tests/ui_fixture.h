@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "korwin/program.h"
+#include "korwin/tests/qt_printers.h"
 #include "tests/support/temp_dir.h"
 
 namespace korwin::testing_ui {

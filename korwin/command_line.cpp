@@ -1,0 +1,36 @@
+#include "korwin/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "config/version.h"
+#include "korwin/qt_text.h"
+
+namespace korwin {
+
+std::optional<std::string> file_from_command_line(int argc, char** argv) {
+    QCoreApplication::setApplicationName("korwin");
+    QCoreApplication::setApplicationVersion(from_ascii(config::kVersion));
+    QCommandLineParser parser;
+    parser.setApplicationDescription("The configuration editor of KORVANT.CFG, with windows.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("FILE", "A configuration file to read at start, as Read Config does.", "[FILE]");
+    parser.process(QCoreApplication::arguments());
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "korwin: one FILE at most, not %lld\n", static_cast<long long>(files.size()));
+        std::exit(EXIT_FAILURE);
+    }
+    if (files.isEmpty()) return std::nullopt;
+    // Qt decodes the arguments in the locale; a name that is not valid there must still open.
+    for (int i = argc - 1; i > 0; --i) {
+        if (QString::fromLocal8Bit(argv[i]) == files.front()) return std::string(argv[i]);
+    }
+    return to_file_name(files.front());
+}
+
+}  // namespace korwin
