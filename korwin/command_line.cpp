@@ -5,16 +5,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "config/version.h"
 #include "korwin/qt_text.h"
 
 namespace korwin {
 
+bool asks_for_help_or_version(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") return false;
+        for (const std::string_view option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+            if (arg == option) return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> file_from_command_line(int argc, char** argv) {
     QCoreApplication::setApplicationName("korwin");
     QCoreApplication::setApplicationVersion(from_ascii(config::kVersion));
     QCommandLineParser parser;
+    // Qt's programs take "-platform", "-style": a single dash starts a word, not letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription("The configuration editor of KORVANT.CFG, with windows.");
     parser.addHelpOption();
     parser.addVersionOption();

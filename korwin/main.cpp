@@ -6,6 +6,11 @@
 #include "korwin/program.h"
 
 int main(int argc, char** argv) {
+    if (korwin::asks_for_help_or_version(argc, argv)) {
+        // No window system needed to say what the program is; the parser ends the process.
+        const QCoreApplication core(argc, argv);
+        korwin::file_from_command_line(argc, argv);
+    }
     QApplication app(argc, argv);
     const std::optional<std::string> file = korwin::file_from_command_line(argc, argv);
     korwin::prepare_application();

@@ -33,7 +33,11 @@ TEST(CommandLine, VersionHelpAndWrongUse) {
         SCOPED_TRACE(c.args.front());
         std::vector<std::string> argv = {testsupport::bin_path("korwin")};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const testsupport::ProcessResult result = testsupport::run_process(argv, {.env = {"QT_QPA_PLATFORM=offscreen"}, .timeout_ms = 10000});
+        // --help and --version need no display: no window system is named or reachable.
+        const testsupport::ProcessResult result =
+            c.exit_code == 0
+                ? testsupport::run_process(argv, {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, .timeout_ms = 10000})
+                : testsupport::run_process(argv, {.env = {"QT_QPA_PLATFORM=offscreen"}, .timeout_ms = 10000});
         EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
         if (c.out.ends_with("...")) {
             EXPECT_TRUE(result.out.starts_with(c.out.substr(0, c.out.size() - 3))) << result.out;
