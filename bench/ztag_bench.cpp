@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const comment_file = "comment.txt";
+const char* const kCommentFile = "comment.txt";
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "ztag_bench: %s failed\n", what);
@@ -52,11 +52,11 @@ struct Archives {
 
 Archives make_archives() {
     write_bytes("member.txt", "archived text\n");
-    write_bytes(comment_file, "Bench comment line one\r\nand its last line\r\n");
+    write_bytes(kCommentFile, "Bench comment line one\r\nand its last line\r\n");
     Archives made;
     if (run_quietly({"zip", "-q", "-X", "proto.zip", "member.txt"}) != 0) fail("zip");
     made.plain = read_bytes("proto.zip");
-    if (run_quietly({"zip", "-z", "proto.zip"}, comment_file) != 0) fail("zip -z");
+    if (run_quietly({"zip", "-z", "proto.zip"}, kCommentFile) != 0) fail("zip -z");
     made.commented = read_bytes("proto.zip");
     fs::remove("proto.zip");
     fs::remove("member.txt");
@@ -90,11 +90,11 @@ void print_row(const char* figure, Timing t, double goal) {
 Timing bench_no_op_pass(const Archives& archives) {
     const auto names = fill(archives.commented, 10000);
     std::FILE* devnull = std::fopen("/dev/null", "w");
-    const ztag::PassSettings settings{comment_file, "zip"};
+    const ztag::PassSettings settings{kCommentFile, "zip"};
     std::vector<double> pass, loop;
     for (int round = 0; round < 9; ++round) {
         pass.push_back(seconds([&] {
-            if (ztag::run_pass(settings, devnull) != ztag::exit_done) fail("the pass");
+            if (ztag::run_pass(settings, devnull) != ztag::kExitDone) fail("the pass");
             std::fflush(devnull);
         }));
         loop.push_back(seconds([&] {
@@ -116,13 +116,13 @@ Timing bench_commenting_pass(const Archives& archives, const std::string& ztag) 
     for (int round = 0; round < 3; ++round) {
         fill(archives.plain, 500);
         pass.push_back(seconds([&] {
-            if (run_quietly({ztag, comment_file}) != 0) fail(ztag.c_str());
+            if (run_quietly({ztag, kCommentFile}) != 0) fail(ztag.c_str());
         }));
         // A pass that did not comment would only look fast.
         if (read_bytes("archive0.zip") != archives.commented) fail("commenting the archives");
         fill(archives.plain, 500);
         loop.push_back(seconds([&] {
-            const std::string script = std::string("for f in *.zip; do zip -z \"$f\" < ") + comment_file + "; done";
+            const std::string script = std::string("for f in *.zip; do zip -z \"$f\" < ") + kCommentFile + "; done";
             if (run_quietly({"sh", "-c", script}) != 0) fail("the shell loop");
         }));
     }

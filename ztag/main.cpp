@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     if (ztag::asks_for_usage(args)) {
         const std::string text = ztag::usage_text(config::locale_is_utf8());
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return ztag::exit_done;
+        return ztag::kExitDone;
     }
     const ztag::PassSettings settings{args.front(), ztag::archiver_program(std::getenv("ZTAG_ARCHIVER"))};
     return ztag::run_pass(settings, stdout);

@@ -43,7 +43,8 @@ Opened open_regular(const char* path, int extra_flags, Fd& file, off_t& size) {
 
 // The comment file stays open: the archiver reads the very file whose tail we took, and a
 // descriptor above the standard streams can be handed to it as its standard input.
-CommentLoad load_comment(const std::string& path, Fd& file, std::string& stored) {
+// `file_end`: the file's last kFileEndSize bytes.
+CommentLoad load_comment(const std::string& path, Fd& file, std::string& stored, std::string& file_end) {
     Fd opened;
     off_t size = 0;
     if (open_regular(path.c_str(), 0, opened, size) != Opened::regular) return CommentLoad::cannot_open;
@@ -52,7 +53,7 @@ CommentLoad load_comment(const std::string& path, Fd& file, std::string& stored)
 
     StoredComment comment;
     char buf[65536];
-    while (!comment.ended && comment.text.size() <= max_zip_comment) {
+    while (!comment.ended && comment.text.size() <= kMaxZipComment) {
         const ssize_t n = read(file.fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return CommentLoad::cannot_open;
@@ -60,9 +61,9 @@ CommentLoad load_comment(const std::string& path, Fd& file, std::string& stored)
         stored_comment_add(comment, std::string_view(buf, static_cast<std::size_t>(n)));
     }
     stored_comment_end(comment);
-    if (comment.text.size() > max_zip_comment) return CommentLoad::too_long;
+    if (comment.text.size() > kMaxZipComment) return CommentLoad::too_long;
     stored = std::move(comment.text);
-    return CommentLoad::ok;
+    return read_last_bytes(file.fd, size, kFileEndSize, file_end) ? CommentLoad::ok : CommentLoad::cannot_open;
 }
 
 }  // namespace
@@ -70,27 +71,27 @@ CommentLoad load_comment(const std::string& path, Fd& file, std::string& stored)
 ExitCode run_pass(const PassSettings& settings, std::FILE* out) {
     const char* comment_name = settings.comment_file.c_str();
     Fd comment_file;
-    std::string stored;
-    switch (load_comment(settings.comment_file, comment_file, stored)) {
+    std::string stored, file_end;
+    switch (load_comment(settings.comment_file, comment_file, stored, file_end)) {
         case CommentLoad::ok:
             break;
         case CommentLoad::cannot_open:
             std::fprintf(out, "\n Error opening %s", comment_name);
-            return exit_cannot_open;
+            return kExitCannotUse;
         case CommentLoad::too_long:
             std::fprintf(out, "\n Comment in %s is too long for a ZIP comment (at most %zu bytes)", comment_name,
-                         max_zip_comment);
-            return exit_cannot_open;
+                         kMaxZipComment);
+            return kExitCannotUse;
     }
-    const std::string tail = comment_tail(stored);
+    const std::string tail = comment_tail(file_end, stored);
 
     std::vector<std::string> archives;
     if (!find_archives(archives)) {
         std::fprintf(out, "\nProblems opening .\n");
-        return exit_cannot_open;
+        return kExitCannotUse;
     }
     const Archiver archiver = prepare_archiver(settings.archiver);
-    ExitCode result = exit_done;
+    ExitCode result = kExitDone;
     for (const std::string& name : archives) {
         const char* archive = name.c_str();
         std::string end;
@@ -99,9 +100,9 @@ ExitCode run_pass(const PassSettings& settings, std::FILE* out) {
             off_t size = 0;
             const Opened opened = open_regular(archive, O_NOFOLLOW, file, size);
             if (opened == Opened::not_regular) continue;  // replaced since the search
-            if (opened == Opened::failed || !read_archive_end(file.fd, size, end)) {
+            if (opened == Opened::failed || !read_last_bytes(file.fd, size, kArchiveEndSize, end)) {
                 std::fprintf(out, "\nProblems opening %s\n", archive);
-                return exit_cannot_open;
+                return kExitCannotUse;
             }
         }
         std::fprintf(out, "\n  %s", archive);
@@ -113,7 +114,7 @@ ExitCode run_pass(const PassSettings& settings, std::FILE* out) {
         if (!archiver_succeeded(run)) {
             std::fprintf(out, "\n  Problems running %s on %s%s", archiver.program.c_str(), archive,
                          archiver_problem(run).c_str());
-            result = exit_archiver_failed;
+            result = kExitArchiverFailed;
         }
     }
     return result;

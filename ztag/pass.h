@@ -6,9 +6,9 @@
 namespace ztag {
 
 enum ExitCode : int {
-    exit_done = 0,             // also after the usage text
-    exit_cannot_open = 1,      // the comment file or an archive cannot be used; the pass stops
-    exit_archiver_failed = 2,  // the archiver failed on some archive; the others were done
+    kExitDone = 0,             // also after the usage text
+    kExitCannotUse = 1,      // the comment file or an archive cannot be used; the pass stops
+    kExitArchiverFailed = 2,  // the archiver failed on some archive; the others were done
 };
 
 struct PassSettings {

@@ -27,6 +27,16 @@ std::string put_archive(const testsupport::TempDir& dir, const std::string& name
     return path;
 }
 
+std::string put_archive_with_comment(const testsupport::TempDir& dir, const std::string& name, const std::string& comment) {
+    // The plain archive ends in its end record, whose last two bytes are the comment's length.
+    std::string bytes = plain_archive();
+    bytes[bytes.size() - 2] = static_cast<char>(comment.size() & 0xFF);
+    bytes[bytes.size() - 1] = static_cast<char>(comment.size() >> 8);
+    std::string path = dir.file(name);
+    testsupport::write_file(path, bytes + comment);
+    return path;
+}
+
 std::string zip_comment(const std::string& path) {
     const std::string bytes = testsupport::read_file(path);
     constexpr std::size_t record = 22;  // end record without its comment

@@ -9,6 +9,7 @@
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "ztag/tests/program_fixture.h"
 #include "ztag/tests/zip_fixture.h"
 
 namespace {
@@ -17,11 +18,14 @@ using testsupport::ProcessResult;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
+using ztagtest::added;
+using ztagtest::listed_only;
 using ztagtest::put_archive;
+using ztagtest::Ztag;
 using ztagtest::zip_comment;
 namespace fs = std::filesystem;
 
-const std::string usage_bytes =
+const std::string kUsageBytes =
     "\n Korvant's ZTAG [ The Sparing .ZIP Tagger ]"
     "\n\n  Doesn't comment the .ZIP unless it NEEDS to!"
     "\n  Part of KORVANT 5.0\xE1"
@@ -31,50 +35,7 @@ const std::string usage_bytes =
     "\n           ZTAG d:wc30comment.bbs"
     "\n\n";
 
-const std::string other_comment = "OTHER COMMENT";
-
-class Ztag : public ::testing::Test {
-protected:
-    using Wrapper = std::vector<std::string> (*)(const std::vector<std::string>&);
-
-    // `wrap`, when given, turns ztag's argv into the one to run (testsupport::without_root_override).
-    ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                      Wrapper wrap = nullptr) const {
-        std::vector<std::string> argv = {testsupport::bin_path("ztag")};
-        argv.insert(argv.end(), args.begin(), args.end());
-        if (wrap != nullptr) argv = wrap(argv);
-        return testsupport::run_process(argv, {.cwd = dir.path(), .env = env, .unset = {"ZTAG_ARCHIVER"}, .timeout_ms = 20000});
-    }
-
-    // Every file of the directory with its bytes, to show that nothing changed.
-    std::map<std::string, std::string> snapshot() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            files[entry.path().filename()] = entry.is_regular_file() ? read_file(entry.path()) : "<not a file>";
-        return files;
-    }
-
-    // A shell script as the archiver; it gets the same arguments and standard input as zip.
-    std::string fake_archiver(const std::string& body) const {
-        std::string path = tools.file("archiver");
-        write_file(path, "#!/bin/sh\n" + body + "\n");
-        chmod(path.c_str(), 0755);
-        return path;
-    }
-
-    TempDir dir;
-    TempDir tools;  // outside the archives' directory
-};
-
-bool added(const std::string& out, const std::string& archive, const std::string& comment_file) {
-    return out.find("\n  " + archive + " --> Added " + comment_file) != std::string::npos;
-}
-
-bool listed_only(const std::string& out, const std::string& archive) {
-    const std::string line = "\n  " + archive;
-    const auto at = out.find(line);
-    return at != std::string::npos && out.compare(at + line.size(), 11, " --> Added ") != 0;
-}
+const std::string kOtherComment = "OTHER COMMENT";
 
 TEST_F(Ztag, UsageTextTouchesNothing) {
     put_archive(dir, "a.zip");
@@ -84,14 +45,14 @@ TEST_F(Ztag, UsageTextTouchesNothing) {
          {std::vector<std::string>{}, {"?"}, {"/?"}, {"com?ment.txt"}, {"comment.txt?", "more"}}) {
         const auto r = run(args, {"LC_ALL=C"});
         EXPECT_EQ(r.exit_code, 0) << ::testing::PrintToString(args);
-        EXPECT_EQ(r.out, usage_bytes) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.out, kUsageBytes) << ::testing::PrintToString(args);
     }
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(Ztag, UsageShowsEszettOnAUtf8Terminal) {
     const auto r = run({}, {"LC_ALL=C.UTF-8"});
-    std::string expected = usage_bytes;
+    std::string expected = kUsageBytes;
     expected.replace(expected.find('\xE1'), 1, "ß");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, expected);
@@ -156,7 +117,7 @@ TEST_P(CommentShapes, CommentsExactlyTheArchivesThatLackItOnce) {
     write_file(tools.file("c.txt"), GetParam().file);
     const std::string reference = ztagtest::comment_stored_by_zip(tools, "c.txt");
     write_file(dir.file("c.txt"), GetParam().file);
-    write_file(tools.file("other.txt"), other_comment);
+    write_file(tools.file("other.txt"), kOtherComment);
     put_archive(dir, "already.zip");
     put_archive(dir, "other.zip");
     put_archive(dir, "none.zip");
@@ -198,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"ShortLastCrLfLine", "a longer first line\r\nend\r\n"},
                       Shape{"BlankLinesAtTheEnd", "some text\n\n"},
                       Shape{"DotLineEndsTheText", "kept text\n.\ndropped\n"},
+                      Shape{"DotLineBeforeALongLastLine", "kept text\n.\na longer dropped line\n"},
+                      Shape{"NulInTheLastLine", std::string("kept text\nline\0 never stored\n", 29)},
                       Shape{"TwoBytesLf", "a\n"},
                       Shape{"TwoBytesCrLf", "\r\n"},
                       Shape{"TwoBytes", "ab"},
