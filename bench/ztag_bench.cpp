@@ -89,13 +89,12 @@ void print_row(const char* figure, Timing t, double goal) {
 
 Timing bench_no_op_pass(const Archives& archives) {
     const auto names = fill(archives.commented, 10000);
-    std::FILE* devnull = std::fopen("/dev/null", "w");
+    ztag::Output devnull{std::fopen("/dev/null", "w")};
     const ztag::PassSettings settings{kCommentFile, "zip"};
     std::vector<double> pass, loop;
     for (int round = 0; round < 9; ++round) {
         pass.push_back(seconds([&] {
-            if (ztag::run_pass(settings, devnull) != ztag::kExitDone) fail("the pass");
-            std::fflush(devnull);
+            if (ztag::run_pass(settings, devnull).exit != ztag::kExitDone || devnull.error != 0) fail("the pass");
         }));
         loop.push_back(seconds([&] {
             char end[10];
@@ -106,7 +105,7 @@ Timing bench_no_op_pass(const Archives& archives) {
             }
         }));
     }
-    std::fclose(devnull);
+    std::fclose(devnull.file);
     for (const auto& name : names) fs::remove(name);
     return {bench::median(pass), bench::median(loop)};
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,11 +66,48 @@ std::string archiver_problem(const ArchiverResult& result) {
     return ": exit code " + std::to_string(result.exit_code);
 }
 
-ArchiverResult run_archiver(const Archiver& archiver, const std::string& archive, int comment_fd) {
-    ArchiverResult result;
-    if (lseek(comment_fd, 0, SEEK_SET) != 0) {
-        result.start_error = errno;
-        return result;
+namespace {
+
+Fd memory_file(const char* name) { return above_standard_streams(memfd_create(name, MFD_CLOEXEC)); }
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Each archiver reads its own copy: side by side, they would share the offset of one file.
+Fd input_file(std::string_view input) {
+    Fd file = memory_file("ztag-comment");
+    if (file.valid() && (!write_all(file.get(), input) || lseek(file.get(), 0, SEEK_SET) != 0)) file.reset();
+    return file;
+}
+
+std::string read_all(int fd) {
+    std::string text;
+    char buf[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(buf, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+}  // namespace
+
+StartedArchiver start_archiver(const Archiver& archiver, const std::string& archive, std::string_view input) {
+    StartedArchiver started;
+    const Fd in = input_file(input);
+    started.output = memory_file("ztag-archiver-output");
+    if (!in.valid() || !started.output.valid()) {
+        started.start_error = errno;
+        return started;
     }
     std::string switch_arg = "-z";
     std::string program_arg = archiver.program;
@@ -78,29 +116,24 @@ ArchiverResult run_archiver(const Archiver& archiver, const std::string& archive
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, comment_fd, STDIN_FILENO);
-    // zip -z prompts for the comment and shows the old one on standard output: noise in the middle of
-    // our lines when the comment comes from a file. Its error messages go to standard error and stay.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, in.get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, started.output.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, started.output.get(), STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigdefault(&attributes, &archiver.to_default);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    result.start_error = posix_spawnp(&pid, archiver.path.c_str(), &actions, &attributes, argv, environ);
+    started.start_error = posix_spawnp(&started.pid, archiver.path.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (result.start_error != 0) return result;
+    return started;
+}
 
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            result.start_error = errno;
-            return result;
-        }
-    }
+ArchiverResult archiver_ended(const StartedArchiver& started, int status) {
+    ArchiverResult result;
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     else result.exit_code = WEXITSTATUS(status);
+    if (!archiver_succeeded(result)) result.output = read_all(started.output.get());
     return result;
 }
 

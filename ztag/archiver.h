@@ -1,8 +1,12 @@
 #pragma once
 // Running the outside archiver on one archive: `PROGRAM -z ARCHIVE`, comment on standard input.
+#include <sys/types.h>
+
 #include <csignal>
 #include <string>
 #include <string_view>
+
+#include "ztag/fd.h"
 
 namespace ztag {
 
@@ -27,6 +31,7 @@ struct ArchiverResult {
     int start_error = 0;  // errno when the program could not be started
     int exit_code = 0;
     int signal = 0;       // the signal that ended it
+    std::string output;   // what it printed, on standard output and standard error, when it failed
 };
 
 bool archiver_succeeded(const ArchiverResult& result);
@@ -34,8 +39,19 @@ bool archiver_succeeded(const ArchiverResult& result);
 // What went wrong, for the end of a message: ": exit code 3", ": signal 9", ": No such file...".
 std::string archiver_problem(const ArchiverResult& result);
 
-// Starts the program directly, no shell, with standard input on `comment_fd` rewound to its
-// start, standard output discarded, standard error shared with ours, and waits for it.
-ArchiverResult run_archiver(const Archiver& archiver, const std::string& archive, int comment_fd);
+// One archiver on its way: its process, and the file that takes what it prints.
+struct StartedArchiver {
+    pid_t pid = -1;
+    Fd output;
+    int start_error = 0;  // errno when it could not be started; then there is no process
+};
+
+// Starts the program directly, no shell, with `input` (the comment file's bytes, its own copy)
+// as its standard input. Info-ZIP prints its errors and warnings on standard output, its
+// prompt and the old comment there too: both its outputs are kept, to be shown only when it fails.
+StartedArchiver start_archiver(const Archiver& archiver, const std::string& archive, std::string_view input);
+
+// The result of an archiver that ended with the wait status `status`.
+ArchiverResult archiver_ended(const StartedArchiver& started, int status);
 
 }  // namespace ztag

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "tests/support/default_signals.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "ztag/tests/program_fixture.h"
@@ -21,6 +22,7 @@ using testsupport::write_file;
 using ztagtest::added;
 using ztagtest::listed_only;
 using ztagtest::put_archive;
+using ztagtest::put_archive_with_comment;
 using ztagtest::Ztag;
 using ztagtest::zip_comment;
 namespace fs = std::filesystem;
@@ -81,6 +83,52 @@ TEST_F(Ztag, CommentTooLongForAZipCommentIsRefused) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "\n Comment in long.txt is too long for a ZIP comment (at most 65535 bytes)");
     EXPECT_EQ(snapshot(), before);
+}
+
+// Refused before the comment file is read or any archive looked at.
+TEST_F(Ztag, BadJobCountIsRefusedBeforeAnythingIsTouched) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "a.zip");
+    const std::string archiver = fake_archiver("touch '" + tools.file("ran") + "'");
+    const auto before = snapshot();
+    for (const std::string value : {"0", "-1", "abc", "2x", " 2", "+2", "1.5", "99999999999999999999999"}) {
+        const auto r = run({"c.txt"}, {"ZTAG_JOBS=" + value, "ZTAG_ARCHIVER=" + archiver});
+        EXPECT_EQ(r.exit_code, 1) << value;
+        EXPECT_EQ(r.out, "\n ZTAG_JOBS is not a number from 1 up: " + value);
+    }
+    EXPECT_FALSE(testsupport::file_exists(tools.file("ran")));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Run as from a shell, SIGPIPE at its default: a closed pipe must not end ztag without a word.
+TEST_F(Ztag, OutputThatCannotBeWrittenEndsWithAMessageAndNotZero) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "a.zip");
+    const std::string fifo = tools.file("pipe");
+    const struct {
+        const char* what;
+        std::string redirect;
+        const char* error;
+    } outputs[] = {
+        {"full disk", "exec >/dev/full", "No space left on device"},
+        // The FIFO's only reader goes before ztag starts.
+        {"closed pipe", "rm -f '" + fifo + "' && mkfifo '" + fifo + "' && exec 3<>'" + fifo + "' >'" + fifo + "' 3<&-",
+         "Broken pipe"},
+        {"closed standard output", "exec >&-", "Bad file descriptor"},
+    };
+    for (const auto& output : outputs) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"c.txt"}, {"?"}}) {
+            SCOPED_TRACE(std::string(output.what) + " " + args.front());
+            std::vector<std::string> argv = {"sh", "-c", output.redirect + " && exec \"$0\" \"$@\"",
+                                             testsupport::bin_path("ztag")};
+            argv.insert(argv.end(), args.begin(), args.end());
+            const auto r = testsupport::run_process(testsupport::with_default_signals(argv), {.cwd = dir.path()});
+            EXPECT_EQ(r.exit_code, 3);
+            EXPECT_EQ(r.err, std::string("ztag: cannot write to standard output: ") + output.error + "\n");
+        }
+    }
+    // The pass stopped at its first line: no archiver ran unseen.
+    EXPECT_EQ(zip_comment(dir.file("a.zip")), "");
 }
 
 TEST_F(Ztag, NoArchivesNoOutput) {
@@ -252,7 +300,7 @@ TEST_F(Ztag, DirectoryThatCannotBeListedIsReported) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndKeepsOnlyItsErrorsVisible) {
+TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndNothingOfItShowsWhenItSucceeds) {
     write_file(dir.file("c.txt"), "the comment\r\n");
     put_archive(dir, "-z.zip");
     const std::string archiver = fake_archiver("printf 'PROMPT\\n'\nprintf 'WARNING\\n' >&2\nprintf '%s\\n' \"$@\" > '" +
@@ -260,7 +308,7 @@ TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndKeepsOnlyItsErrorsVisibl
     const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "\n  -z.zip --> Added c.txt");
-    EXPECT_EQ(r.err, "WARNING\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_file(tools.file("args")), "-z\n./-z.zip\n");
     EXPECT_EQ(read_file(tools.file("stdin")), "the comment\r\n");
 }
@@ -297,16 +345,27 @@ TEST_F(Ztag, ArchiverGetsTheCommentWhenOurStandardInputIsClosed) {
     EXPECT_EQ(zip_comment(dir.file("a.zip")), "comment text");
 }
 
-TEST_F(Ztag, ArchiverFailuresAreReportedAndThePassGoesOn) {
+// One archiver at a time, so that each report follows its archive's line.
+TEST_F(Ztag, ArchiverFailuresAreReportedWithWhatItPrintedAndThePassGoesOn) {
     write_file(dir.file("c.txt"), "comment text\n");
     for (const std::string name : {"exits.zip", "killed.zip", "good.zip"}) put_archive(dir, name);
-    const std::string archiver = fake_archiver("case \"$2\" in\n  exits.zip) exit 3;;\n  killed.zip) kill -9 $$;;\nesac\nexec zip \"$@\" >/dev/null");
-    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver});
+    const std::string archiver = fake_archiver(
+        "case \"$2\" in\n"
+        "  exits.zip) printf 'zip error: Zip file structure invalid (%s)\\n' \"$2\"\n"
+        "             printf '\\tfrom standard error\\r\\n\\n' >&2; exit 3;;\n"
+        "  killed.zip) kill -9 $$;;\n"
+        "esac\n"
+        "exec zip \"$@\"");
+    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver, "ZTAG_JOBS=1"});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.out.find("\n  exits.zip --> Added c.txt\n  Problems running " + archiver + " on exits.zip: exit code 3"),
+    EXPECT_NE(r.out.find("\n  exits.zip --> Added c.txt\n  Problems running " + archiver +
+                         " on exits.zip: exit code 3\n    zip error: Zip file structure invalid (exits.zip)"
+                         "\n    \tfrom standard error"),
               std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n  killed.zip --> Added c.txt\n  Problems running " + archiver + " on killed.zip: signal 9"),
               std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n\n"), std::string::npos) << "no blank line at the end of the archiver's text: " << r.out;
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(zip_comment(dir.file("exits.zip")), "");
     EXPECT_EQ(zip_comment(dir.file("good.zip")), "comment text");
 
@@ -315,6 +374,25 @@ TEST_F(Ztag, ArchiverFailuresAreReportedAndThePassGoesOn) {
     EXPECT_EQ(again.exit_code, 2);
     EXPECT_TRUE(listed_only(again.out, "good.zip")) << again.out;
     EXPECT_TRUE(added(again.out, "exits.zip", "c.txt")) << again.out;
+}
+
+// Info-ZIP writes its errors on standard output; they show, indented, only with the failure.
+TEST_F(Ztag, WhatZipSaysShowsOnlyWhenItFails) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "good.zip");
+    put_archive_with_comment(dir, "old.zip", "the old comment");
+    write_file(dir.file("bad.zip"), "not a zip archive at all");
+    const auto r = run({"c.txt"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.out.find("\n  Problems running zip on bad.zip: exit code 3\n"
+                         "    \tzip warning: missing end signature--probably not a zip file (did you\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n    zip error: Zip file structure invalid (bad.zip)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("the old comment"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("enter new zip file comment"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(zip_comment(dir.file("good.zip")), "comment text");
+    EXPECT_EQ(zip_comment(dir.file("old.zip")), "comment text");
 }
 
 TEST_F(Ztag, ArchiverThatCannotStartIsReportedForEachArchive) {
