@@ -1,6 +1,5 @@
 #include "ztag/archiver.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -37,37 +36,6 @@ std::string program_path(const std::string& program) {
     }
 }
 
-}  // namespace
-
-Archiver prepare_archiver(const std::string& program) {
-    Archiver archiver{program, program_path(program), {}};
-    // An ignored signal stays ignored across exec, as from a shell. Naming all the others spares
-    // the C library a query of every signal's handler for each archive.
-    sigfillset(&archiver.to_default);
-    for (int sig = 1; sig < NSIG; ++sig) {
-        struct sigaction action {};
-        if (sigaction(sig, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) sigdelset(&archiver.to_default, sig);
-    }
-    return archiver;
-}
-
-std::string archive_argument(std::string_view name) {
-    // zip takes neither "-z.zip" nor "-- -z.zip" as an archive name.
-    return (name.starts_with('-') ? "./" : "") + std::string(name);
-}
-
-bool archiver_succeeded(const ArchiverResult& result) {
-    return result.start_error == 0 && result.signal == 0 && result.exit_code == 0;
-}
-
-std::string archiver_problem(const ArchiverResult& result) {
-    if (result.start_error != 0) return std::string(": ") + std::strerror(result.start_error);
-    if (result.signal != 0) return ": signal " + std::to_string(result.signal);
-    return ": exit code " + std::to_string(result.exit_code);
-}
-
-namespace {
-
 Fd memory_file(const char* name) { return above_standard_streams(memfd_create(name, MFD_CLOEXEC)); }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -101,12 +69,39 @@ std::string read_all(int fd) {
 
 }  // namespace
 
+Archiver prepare_archiver(const std::string& program) {
+    Archiver archiver{program, program_path(program), {}};
+    // An ignored signal stays ignored across exec, as from a shell. Naming all the others spares
+    // the C library a query of every signal's handler for each archive.
+    sigfillset(&archiver.to_default);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction action {};
+        if (sigaction(sig, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) sigdelset(&archiver.to_default, sig);
+    }
+    return archiver;
+}
+
+std::string archive_argument(std::string_view name) {
+    // zip takes neither "-z.zip" nor "-- -z.zip" as an archive name.
+    return (name.starts_with('-') ? "./" : "") + std::string(name);
+}
+
+bool archiver_succeeded(const ArchiverResult& result) {
+    return result.start_error == 0 && result.signal == 0 && result.exit_code == 0;
+}
+
+std::string archiver_problem(const ArchiverResult& result) {
+    if (result.start_error != 0) return std::string(": ") + std::strerror(result.start_error);
+    if (result.signal != 0) return ": signal " + std::to_string(result.signal);
+    return ": exit code " + std::to_string(result.exit_code);
+}
+
 StartedArchiver start_archiver(const Archiver& archiver, const std::string& archive, std::string_view input) {
     StartedArchiver started;
     const Fd in = input_file(input);
     started.output = memory_file("ztag-archiver-output");
     if (!in.valid() || !started.output.valid()) {
-        started.start_error = errno;
+        started.start_error = errno != 0 ? errno : EIO;
         return started;
     }
     std::string switch_arg = "-z";
