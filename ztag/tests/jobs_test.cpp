@@ -18,14 +18,8 @@ namespace {
 
 using testsupport::read_file;
 using testsupport::write_file;
+using ztagtest::lines_of;
 using ztagtest::Ztag;
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The archives in the order ztag listed them with " --> Added".
 std::vector<std::string> added_in_order(const std::string& out) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace ztagtest {
 
@@ -27,6 +28,13 @@ std::string Ztag::fake_archiver(const std::string& body) const {
     testsupport::write_file(path, "#!/bin/sh\n" + body + "\n");
     chmod(path.c_str(), 0755);
     return path;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 bool added(const std::string& out, const std::string& archive, const std::string& comment_file) {
