@@ -48,23 +48,19 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// Each archiver reads its own copy: side by side, they would share the offset of one file.
-Fd input_file(std::string_view input) {
-    Fd file = memory_file("ztag-comment");
-    if (file.valid() && (!write_all(file.get(), input) || lseek(file.get(), 0, SEEK_SET) != 0)) file.reset();
-    return file;
-}
-
-std::string read_all(int fd) {
-    std::string text;
-    char buf[4096];
-    for (off_t at = 0;;) {
-        const ssize_t n = pread(fd, buf, sizeof buf, at);
+// What the archiver wrote from the start of `fd` up to where it left off.
+std::string read_written(int fd) {
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    std::string text(end > 0 ? static_cast<std::size_t>(end) : 0, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return text;
-        text.append(buf, static_cast<std::size_t>(n));
-        at += n;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
+    text.resize(got);
+    return text;
 }
 
 }  // namespace
@@ -96,14 +92,15 @@ std::string archiver_problem(const ArchiverResult& result) {
     return ": exit code " + std::to_string(result.exit_code);
 }
 
-StartedArchiver start_archiver(const Archiver& archiver, const std::string& archive, std::string_view input) {
-    StartedArchiver started;
-    const Fd in = input_file(input);
-    started.output = memory_file("ztag-archiver-output");
-    if (!in.valid() || !started.output.valid()) {
-        started.start_error = errno != 0 ? errno : EIO;
-        return started;
-    }
+bool make_archiver_files(std::string_view input, ArchiverFiles& files) {
+    files.input = memory_file("ztag-comment");
+    files.output = memory_file("ztag-archiver-output");
+    return files.input.valid() && files.output.valid() && write_all(files.input.get(), input);
+}
+
+int start_archiver(const Archiver& archiver, const std::string& archive, const ArchiverFiles& files, pid_t& pid) {
+    if (lseek(files.input.get(), 0, SEEK_SET) != 0 || lseek(files.output.get(), 0, SEEK_SET) != 0)
+        return errno != 0 ? errno : EIO;
     std::string switch_arg = "-z";
     std::string program_arg = archiver.program;
     std::string archive_arg = archive_argument(archive);
@@ -111,24 +108,24 @@ StartedArchiver start_archiver(const Archiver& archiver, const std::string& arch
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, started.output.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, started.output.get(), STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, files.input.get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, files.output.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, files.output.get(), STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigdefault(&attributes, &archiver.to_default);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    started.start_error = posix_spawnp(&started.pid, archiver.path.c_str(), &actions, &attributes, argv, environ);
+    const int error = posix_spawnp(&pid, archiver.path.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    return started;
+    return error;
 }
 
-ArchiverResult archiver_ended(const StartedArchiver& started, int status) {
+ArchiverResult archiver_ended(const ArchiverFiles& files, int status) {
     ArchiverResult result;
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     else result.exit_code = WEXITSTATUS(status);
-    if (!archiver_succeeded(result)) result.output = read_all(started.output.get());
+    if (!archiver_succeeded(result)) result.output = read_written(files.output.get());
     return result;
 }
 

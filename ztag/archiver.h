@@ -39,19 +39,24 @@ bool archiver_succeeded(const ArchiverResult& result);
 // What went wrong, for the end of a message: ": exit code 3", ": signal 9", ": No such file...".
 std::string archiver_problem(const ArchiverResult& result);
 
-// One archiver on its way: its process, and the file that takes what it prints.
-struct StartedArchiver {
-    pid_t pid = -1;
+// The files an archiver runs with: its own copy of the comment file's bytes as standard input
+// (archivers side by side would share the offset of one file), and the file that takes what it
+// prints. Made once for each archiver that runs at once, and used again by the next.
+struct ArchiverFiles {
+    Fd input;
     Fd output;
-    int start_error = 0;  // errno when it could not be started; then there is no process
 };
 
-// Starts the program directly, no shell, with `input` (the comment file's bytes, its own copy)
-// as its standard input. Info-ZIP prints its errors and warnings on standard output, its
-// prompt and the old comment there too: both its outputs are kept, to be shown only when it fails.
-StartedArchiver start_archiver(const Archiver& archiver, const std::string& archive, std::string_view input);
+// False, with errno set, when they cannot be made.
+bool make_archiver_files(std::string_view input, ArchiverFiles& files);
 
-// The result of an archiver that ended with the wait status `status`.
-ArchiverResult archiver_ended(const StartedArchiver& started, int status);
+// Starts the program directly, no shell, with the files rewound: standard input from
+// `files.input`, standard output and standard error into `files.output`. Info-ZIP prints its
+// errors and warnings on standard output, its prompt and the old comment there too: all is kept,
+// to be shown only when it fails. 0, or the errno of why it could not be started.
+int start_archiver(const Archiver& archiver, const std::string& archive, const ArchiverFiles& files, pid_t& pid);
+
+// The result of an archiver that ran with `files` and ended with the wait status `status`.
+ArchiverResult archiver_ended(const ArchiverFiles& files, int status);
 
 }  // namespace ztag

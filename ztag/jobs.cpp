@@ -27,12 +27,21 @@ bool job_count(const char* from_environment, std::size_t& jobs) {
 
 bool start_job(Jobs& jobs, const Archiver& archiver, const std::string& archive, std::string_view input,
                FinishedJob& failed) {
-    StartedArchiver started = start_archiver(archiver, archive, input);
-    if (started.start_error != 0) {
-        failed = {archive, {.start_error = started.start_error}};
+    Job job{archive, -1, {}};
+    int error = 0;
+    if (!jobs.spare.empty()) {
+        job.files = std::move(jobs.spare.back());
+        jobs.spare.pop_back();
+    } else if (!make_archiver_files(input, job.files)) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error == 0) error = start_archiver(archiver, archive, job.files, job.pid);
+    if (error != 0) {
+        if (job.files.output.valid()) jobs.spare.push_back(std::move(job.files));
+        failed = {archive, {.start_error = error}};
         return false;
     }
-    jobs.running.push_back({archive, std::move(started)});
+    jobs.running.push_back(std::move(job));
     return true;
 }
 
@@ -41,15 +50,16 @@ FinishedJob wait_for_job(Jobs& jobs) {
     for (;;) {
         if (stop_signals_received() != jobs.signals_passed_on) {
             jobs.signals_passed_on = stop_signals_received();
-            for (const Job& job : jobs.running) kill(job.archiver.pid, last_stop_signal());
+            for (const Job& job : jobs.running) kill(job.pid, last_stop_signal());
         }
         for (auto job = jobs.running.begin(); job != jobs.running.end(); ++job) {
             int status = 0;
-            const pid_t ended = waitpid(job->archiver.pid, &status, WNOHANG);
+            const pid_t ended = waitpid(job->pid, &status, WNOHANG);
             if (ended == 0) continue;
             FinishedJob finished{std::move(job->archive), {}};
             if (ended < 0) finished.result.start_error = errno;
-            else finished.result = archiver_ended(job->archiver, status);
+            else finished.result = archiver_ended(job->files, status);
+            jobs.spare.push_back(std::move(job->files));
             jobs.running.erase(job);
             return finished;
         }

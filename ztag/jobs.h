@@ -17,7 +17,8 @@ bool job_count(const char* from_environment, std::size_t& jobs);
 
 struct Job {
     std::string archive;
-    StartedArchiver archiver;
+    pid_t pid = -1;
+    ArchiverFiles files;
 };
 
 struct FinishedJob {
@@ -27,10 +28,12 @@ struct FinishedJob {
 
 struct Jobs {
     std::vector<Job> running;
-    int signals_passed_on = 0;  // the stop signals received so far, once passed on to the running
+    std::vector<ArchiverFiles> spare;  // the files of archivers that have ended, for the next
+    int signals_passed_on = 0;         // the stop signals received so far, once passed on to the running
 };
 
-// Starts the archiver on `archive`; false, with `failed` filled in, when it could not start.
+// Starts the archiver on `archive`, with `input` as its standard input; false, with `failed`
+// filled in, when it could not start.
 bool start_job(Jobs& jobs, const Archiver& archiver, const std::string& archive, std::string_view input,
                FinishedJob& failed);
 
