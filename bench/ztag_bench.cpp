@@ -2,7 +2,10 @@
 //  1. A pass that finds the comment on 10,000 archives, against a C loop that opens each file and
 //     reads its last 10 bytes (goal: at most 1.3x).
 //  2. A pass that comments 500 archives, against a shell loop running `zip -z` for each
-//     (goal: at most 1.0x).
+//     (goal: at most 1.0x), and the same with ZTAG_JOBS=1, one archiver at a time.
+//  3. Two such shell loops side by side, each over half of the archives, against one: what this
+//     machine gives for two at once. ztag's pass against them (goal: within 10 %), and against
+//     its own ZTAG_JOBS=1 pass (goal: at least 10 % faster).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const comment_file = "comment.txt";
+const char* const kCommentFile = "comment.txt";
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "ztag_bench: %s failed\n", what);
@@ -52,11 +55,11 @@ struct Archives {
 
 Archives make_archives() {
     write_bytes("member.txt", "archived text\n");
-    write_bytes(comment_file, "Bench comment line one\r\nand its last line\r\n");
+    write_bytes(kCommentFile, "Bench comment line one\r\nand its last line\r\n");
     Archives made;
     if (run_quietly({"zip", "-q", "-X", "proto.zip", "member.txt"}) != 0) fail("zip");
     made.plain = read_bytes("proto.zip");
-    if (run_quietly({"zip", "-z", "proto.zip"}, comment_file) != 0) fail("zip -z");
+    if (run_quietly({"zip", "-z", "proto.zip"}, kCommentFile) != 0) fail("zip -z");
     made.commented = read_bytes("proto.zip");
     fs::remove("proto.zip");
     fs::remove("member.txt");
@@ -83,19 +86,18 @@ struct Timing {
     double ours, theirs;  // seconds
 };
 
-void print_row(const char* figure, Timing t, double goal) {
-    bench::print_row(figure, t.ours * 1e3, t.theirs * 1e3, bench::ratio_at_most(goal), 1);
+void print_row(const char* figure, Timing t, bench::Goal goal) {
+    bench::print_row(figure, t.ours * 1e3, t.theirs * 1e3, goal, 1);
 }
 
 Timing bench_no_op_pass(const Archives& archives) {
     const auto names = fill(archives.commented, 10000);
-    std::FILE* devnull = std::fopen("/dev/null", "w");
-    const ztag::PassSettings settings{comment_file, "zip"};
+    ztag::Output devnull{std::fopen("/dev/null", "w")};
+    const ztag::PassSettings settings{kCommentFile, "zip"};
     std::vector<double> pass, loop;
     for (int round = 0; round < 9; ++round) {
         pass.push_back(seconds([&] {
-            if (ztag::run_pass(settings, devnull) != ztag::exit_done) fail("the pass");
-            std::fflush(devnull);
+            if (ztag::run_pass(settings, devnull).exit != ztag::kExitDone || devnull.error != 0) fail("the pass");
         }));
         loop.push_back(seconds([&] {
             char end[10];
@@ -106,27 +108,46 @@ Timing bench_no_op_pass(const Archives& archives) {
             }
         }));
     }
-    std::fclose(devnull);
+    std::fclose(devnull.file);
     for (const auto& name : names) fs::remove(name);
     return {bench::median(pass), bench::median(loop)};
 }
 
-Timing bench_commenting_pass(const Archives& archives, const std::string& ztag) {
-    std::vector<double> pass, loop;
-    for (int round = 0; round < 3; ++round) {
-        fill(archives.plain, 500);
-        pass.push_back(seconds([&] {
-            if (run_quietly({ztag, comment_file}) != 0) fail(ztag.c_str());
+// `zip -z` for each archive of the list, one after another.
+std::string shell_loop(const std::vector<std::string>& names) {
+    std::string script = "for f";
+    for (std::size_t i = 0; i < names.size(); ++i) script += (i == 0 ? " in " : " ") + names[i];
+    return script + std::string("; do zip -z \"$f\" < ") + kCommentFile + " || exit 1; done";
+}
+
+struct CommentingTimes {
+    double ztag, ztag_alone, loop, two_loops;  // medians, seconds
+};
+
+CommentingTimes bench_commenting_pass(const Archives& archives, const std::string& ztag) {
+    constexpr int kArchives = 500;
+    std::vector<double> pass, pass_alone, loop, two_loops;
+    // Each run starts from the same uncommented archives, and is checked: a pass that did not
+    // comment would only look fast.
+    const auto timed = [&](std::vector<double>& times, const std::vector<std::string>& argv, const char* what) {
+        const std::vector<std::string> names = fill(archives.plain, kArchives);
+        times.push_back(seconds([&] {
+            if (run_quietly(argv) != 0) fail(what);
         }));
-        // A pass that did not comment would only look fast.
-        if (read_bytes("archive0.zip") != archives.commented) fail("commenting the archives");
-        fill(archives.plain, 500);
-        loop.push_back(seconds([&] {
-            const std::string script = std::string("for f in *.zip; do zip -z \"$f\" < ") + comment_file + "; done";
-            if (run_quietly({"sh", "-c", script}) != 0) fail("the shell loop");
-        }));
+        if (read_bytes(names.front()) != archives.commented || read_bytes(names.back()) != archives.commented)
+            fail(what);
+    };
+    const std::vector<std::string> names = fill(archives.plain, kArchives);
+    const std::vector<std::string> first(names.begin(), names.begin() + kArchives / 2);
+    const std::vector<std::string> second(names.begin() + kArchives / 2, names.end());
+    const std::string side_by_side = "(" + shell_loop(first) + ") & " + shell_loop(second) + " || exit 1; wait $!";
+    for (int round = 0; round < 5; ++round) {
+        timed(pass, {ztag, kCommentFile}, "ztag");
+        timed(pass_alone, {"env", "ZTAG_JOBS=1", ztag, kCommentFile}, "ztag with ZTAG_JOBS=1");
+        timed(loop, {"sh", "-c", shell_loop(names)}, "the shell loop");
+        timed(two_loops, {"sh", "-c", side_by_side}, "two shell loops side by side");
     }
-    return {bench::median(pass), bench::median(loop)};
+    return {bench::median(pass), bench::median(pass_alone), bench::median(loop), bench::median(two_loops)};
 }
 
 }  // namespace
@@ -139,8 +160,16 @@ int main(int argc, char** argv) {
     if (mkdtemp(pattern) == nullptr) return 1;
     fs::current_path(pattern);
     const Archives archives = make_archives();
-    print_row("ztag: no-op pass, 10,000 archives, vs a C loop (ms)", bench_no_op_pass(archives), 1.3);
-    print_row("ztag: commenting 500 archives, vs a shell loop (ms)", bench_commenting_pass(archives, ztag.string()), 1.0);
+    // Archivers run as many at once as there are processors unless ZTAG_JOBS says otherwise.
+    unsetenv("ZTAG_JOBS");
+    unsetenv("ZTAG_ARCHIVER");
+    print_row("ztag: no-op pass, 10,000 archives, vs a C loop (ms)", bench_no_op_pass(archives), bench::ratio_at_most(1.3));
+    const CommentingTimes t = bench_commenting_pass(archives, ztag.string());
+    print_row("ztag: commenting 500 archives, vs a shell loop (ms)", {t.ztag, t.loop}, bench::ratio_at_most(1.0));
+    print_row("ztag: the same, ZTAG_JOBS=1, vs a shell loop (ms)", {t.ztag_alone, t.loop}, bench::no_goal);
+    print_row("ztag: two shell loops side by side, vs one (ms)", {t.two_loops, t.loop}, bench::no_goal);
+    print_row("ztag: commenting 500 archives, vs two loops side by side (ms)", {t.ztag, t.two_loops}, bench::ratio_at_most(1.1));
+    print_row("ztag: commenting 500 archives, vs ZTAG_JOBS=1 (ms)", {t.ztag, t.ztag_alone}, bench::ratio_at_most(0.9));
     fs::current_path("/");
     fs::remove_all(pattern);
     return 0;

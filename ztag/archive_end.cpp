@@ -6,8 +6,8 @@
 
 namespace ztag {
 
-bool read_archive_end(int fd, off_t size, std::string& end) {
-    const std::size_t want = size < static_cast<off_t>(archive_end_size) ? static_cast<std::size_t>(size) : archive_end_size;
+bool read_last_bytes(int fd, off_t size, std::size_t count, std::string& end) {
+    const std::size_t want = size < static_cast<off_t>(count) ? static_cast<std::size_t>(size) : count;
     end.assign(want, '\0');
     std::size_t got = 0;
     while (got < want) {

@@ -8,10 +8,10 @@
 
 namespace ztag {
 
-inline constexpr std::size_t archive_end_size = 10;
+inline constexpr std::size_t kArchiveEndSize = 10;
 
-// The last 10 bytes of an open file of `size` bytes (all of a shorter one); false on a read error.
-bool read_archive_end(int fd, off_t size, std::string& end);
+// The last `count` bytes of an open file of `size` bytes (all of a shorter one); false on a read error.
+bool read_last_bytes(int fd, off_t size, std::size_t count, std::string& end);
 
 // True when the tail occurs in the bytes after the last zero byte of the archive end (all of
 // them when none is zero). Short comments leave the length field's zero byte in the end, so

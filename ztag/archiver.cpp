@@ -1,7 +1,7 @@
 #include "ztag/archiver.h"
 
-#include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +36,33 @@ std::string program_path(const std::string& program) {
     }
 }
 
+Fd memory_file(const char* name) { return above_standard_streams(memfd_create(name, MFD_CLOEXEC)); }
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// What the archiver wrote from the start of `fd` up to where it left off.
+std::string read_written(int fd) {
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    std::string text(end > 0 ? static_cast<std::size_t>(end) : 0, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    return text;
+}
+
 }  // namespace
 
 Archiver prepare_archiver(const std::string& program) {
@@ -65,12 +92,15 @@ std::string archiver_problem(const ArchiverResult& result) {
     return ": exit code " + std::to_string(result.exit_code);
 }
 
-ArchiverResult run_archiver(const Archiver& archiver, const std::string& archive, int comment_fd) {
-    ArchiverResult result;
-    if (lseek(comment_fd, 0, SEEK_SET) != 0) {
-        result.start_error = errno;
-        return result;
-    }
+bool make_archiver_files(std::string_view input, ArchiverFiles& files) {
+    files.input = memory_file("ztag-comment");
+    files.output = memory_file("ztag-archiver-output");
+    return files.input.valid() && files.output.valid() && write_all(files.input.get(), input);
+}
+
+int start_archiver(const Archiver& archiver, const std::string& archive, const ArchiverFiles& files, pid_t& pid) {
+    if (lseek(files.input.get(), 0, SEEK_SET) != 0 || lseek(files.output.get(), 0, SEEK_SET) != 0)
+        return errno != 0 ? errno : EIO;
     std::string switch_arg = "-z";
     std::string program_arg = archiver.program;
     std::string archive_arg = archive_argument(archive);
@@ -78,29 +108,24 @@ ArchiverResult run_archiver(const Archiver& archiver, const std::string& archive
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, comment_fd, STDIN_FILENO);
-    // zip -z prompts for the comment and shows the old one on standard output: noise in the middle of
-    // our lines when the comment comes from a file. Its error messages go to standard error and stay.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, files.input.get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, files.output.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, files.output.get(), STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigdefault(&attributes, &archiver.to_default);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    result.start_error = posix_spawnp(&pid, archiver.path.c_str(), &actions, &attributes, argv, environ);
+    const int error = posix_spawnp(&pid, archiver.path.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (result.start_error != 0) return result;
+    return error;
+}
 
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            result.start_error = errno;
-            return result;
-        }
-    }
+ArchiverResult archiver_ended(const ArchiverFiles& files, int status) {
+    ArchiverResult result;
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     else result.exit_code = WEXITSTATUS(status);
+    if (!archiver_succeeded(result)) result.output = read_written(files.output.get());
     return result;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // Running the outside archiver on one archive: `PROGRAM -z ARCHIVE`, comment on standard input.
+#include <sys/types.h>
+
 #include <csignal>
 #include <string>
 #include <string_view>
+
+#include "ztag/fd.h"
 
 namespace ztag {
 
@@ -27,6 +31,7 @@ struct ArchiverResult {
     int start_error = 0;  // errno when the program could not be started
     int exit_code = 0;
     int signal = 0;       // the signal that ended it
+    std::string output;   // what it printed, on standard output and standard error, when it failed
 };
 
 bool archiver_succeeded(const ArchiverResult& result);
@@ -34,8 +39,24 @@ bool archiver_succeeded(const ArchiverResult& result);
 // What went wrong, for the end of a message: ": exit code 3", ": signal 9", ": No such file...".
 std::string archiver_problem(const ArchiverResult& result);
 
-// Starts the program directly, no shell, with standard input on `comment_fd` rewound to its
-// start, standard output discarded, standard error shared with ours, and waits for it.
-ArchiverResult run_archiver(const Archiver& archiver, const std::string& archive, int comment_fd);
+// The files an archiver runs with: its own copy of the comment file's bytes as standard input
+// (archivers side by side would share the offset of one file), and the file that takes what it
+// prints. Made once for each archiver that runs at once, and used again by the next.
+struct ArchiverFiles {
+    Fd input;
+    Fd output;
+};
+
+// False, with errno set, when they cannot be made.
+bool make_archiver_files(std::string_view input, ArchiverFiles& files);
+
+// Starts the program directly, no shell, with the files rewound: standard input from
+// `files.input`, standard output and standard error into `files.output`. Info-ZIP prints its
+// errors and warnings on standard output, its prompt and the old comment there too: all is kept,
+// to be shown only when it fails. 0, or the errno of why it could not be started.
+int start_archiver(const Archiver& archiver, const std::string& archive, const ArchiverFiles& files, pid_t& pid);
+
+// The result of an archiver that ran with `files` and ended with the wait status `status`.
+ArchiverResult archiver_ended(const ArchiverFiles& files, int status);
 
 }  // namespace ztag

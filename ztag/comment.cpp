@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "ztag/archive_end.h"
+
 namespace ztag {
 namespace {
 
-constexpr std::size_t piece_size = 256;
+constexpr std::size_t kPieceSize = 256;
 
 void take_piece(StoredComment& comment) {
     std::string_view piece = comment.piece;
@@ -26,7 +28,7 @@ void stored_comment_add(StoredComment& comment, std::string_view bytes) {
     for (const char c : bytes) {
         if (comment.ended) return;
         comment.piece += c;
-        if (c == '\n' || comment.piece.size() == piece_size) take_piece(comment);
+        if (c == '\n' || comment.piece.size() == kPieceSize) take_piece(comment);
     }
 }
 
@@ -41,13 +43,16 @@ std::string stored_comment(std::string_view file_bytes) {
     return comment.text;
 }
 
-std::string comment_tail(std::string_view stored) {
-    if (stored.size() <= 1) return std::string(stored);
-    const std::size_t start = stored.size() > 9 ? stored.size() - 9 : 0;
-    std::string_view tail = stored.substr(start, std::min<std::size_t>(8, stored.size() - 1 - start));
-    const auto lf = tail.find('\n');
-    if (lf != std::string_view::npos) tail = tail.substr(0, lf + 1);
-    return std::string(tail);
+std::string comment_tail(std::string_view file_end, std::string_view stored) {
+    // A line read from the first of those bytes; it never reaches the last one.
+    std::string_view tail = file_end.substr(0, std::min(file_end.size(), kTailSize + 1));
+    if (!tail.empty()) tail.remove_suffix(1);
+    if (const auto lf = tail.find('\n'); lf != std::string_view::npos) tail = tail.substr(0, lf + 1);
+    tail = tail.substr(0, tail.find('\0'));
+    const bool zip_shows_it = !tail.empty() && tail.find('\n') == std::string_view::npos &&
+                              archive_carries(stored.substr(stored.size() - std::min(stored.size(), kArchiveEndSize)), tail);
+    if (file_end.empty() || zip_shows_it) return std::string(tail);
+    return std::string(stored.substr(stored.size() - std::min(stored.size(), kTailSize)));
 }
 
 }  // namespace ztag

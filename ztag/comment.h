@@ -7,7 +7,7 @@
 namespace ztag {
 
 // A ZIP archive's comment length is a 16-bit field.
-inline constexpr std::size_t max_zip_comment = 65535;
+inline constexpr std::size_t kMaxZipComment = 65535;
 
 // Info-ZIP `zip -z` reads its standard input with a 257-byte fgets buffer and rebuilds the
 // comment from the pieces; measured on zip 3.0:
@@ -28,9 +28,18 @@ void stored_comment_end(StoredComment& comment);
 // The whole file at once.
 std::string stored_comment(std::string_view file_bytes);
 
-// At most 8 characters from the last 9 bytes of the stored comment, read as a line (it stops
-// after a LF); when shorter than 9 bytes, all of it but the last byte. A one-byte comment is
-// its own tail, since an empty tail would be taken as found in every archive.
-std::string comment_tail(std::string_view stored);
+// The comment file's last bytes, those the tail is read from.
+inline constexpr std::size_t kFileEndSize = 9;
+// The most the tail holds.
+inline constexpr std::size_t kTailSize = 8;
+
+// The tail that shows an archive already carries the comment, from the comment file's last
+// kFileEndSize bytes (all of a shorter file) and the comment as zip stores it. It is read as a
+// line of at most kTailSize characters from the first of those bytes, up to a LF or the last byte,
+// and ends at a NUL. Where zip's archive could never show that (it holds a LF, which zip turns into
+// CR LF or drops; it is empty although the file is not; a "." line, a NUL or zip's cut of long
+// lines left it out), the tail is the last kTailSize bytes of the stored comment instead.
+// An empty file gives the empty tail, found in every archive.
+std::string comment_tail(std::string_view file_end, std::string_view stored);
 
 }  // namespace ztag

@@ -1,23 +1,49 @@
 // ztag COMMENTFILE: puts the comment on the ZIP archives of the current directory that lack it.
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "config/cp437.h"
 #include "ztag/archiver.h"
+#include "ztag/jobs.h"
+#include "ztag/output.h"
 #include "ztag/pass.h"
+#include "ztag/signals.h"
 #include "ztag/usage.h"
+
+namespace {
+
+ztag::PassEnd run(const std::vector<std::string>& args, ztag::Output& out) {
+    if (ztag::asks_for_usage(args)) {
+        ztag::say(out, ztag::usage_text(config::locale_is_utf8()));
+        return {ztag::kExitDone};
+    }
+    const char* jobs_setting = std::getenv("ZTAG_JOBS");
+    std::size_t jobs = 1;
+    if (!ztag::job_count(jobs_setting, jobs)) {
+        ztag::say(out, "\n ZTAG_JOBS is not a number from 1 up: " + ztag::shown_name(jobs_setting, out.terminal));
+        return {ztag::kExitCannotUse};
+    }
+    return ztag::run_pass({args.front(), ztag::archiver_program(std::getenv("ZTAG_ARCHIVER")), jobs}, out);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (ztag::asks_for_usage(args)) {
-        const std::string text = ztag::usage_text(config::locale_is_utf8());
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return ztag::exit_done;
+    ztag::report_broken_pipes();
+    ztag::Output out{stdout, isatty(STDOUT_FILENO) == 1};
+    const ztag::PassEnd end = run(std::vector<std::string>(argv + 1, argv + argc), out);
+    ztag::flush(out);
+    if (end.signal != 0) return ztag::end_by_signal(end.signal);
+    if (out.error != 0) {
+        std::fprintf(stderr, "ztag: cannot write to standard output: %s\n", std::strerror(out.error));
+        return ztag::kExitCannotWrite;
     }
-    const ztag::PassSettings settings{args.front(), ztag::archiver_program(std::getenv("ZTAG_ARCHIVER"))};
-    return ztag::run_pass(settings, stdout);
+    return end.exit;
 }

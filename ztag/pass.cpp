@@ -1,122 +1,107 @@
 #include "ztag/pass.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "ztag/archive_end.h"
-#include "ztag/archiver.h"
 #include "ztag/comment.h"
+#include "ztag/comment_file.h"
+#include "ztag/fd.h"
+#include "ztag/jobs.h"
 #include "ztag/search.h"
+#include "ztag/signals.h"
 
 namespace ztag {
 namespace {
 
-enum class CommentLoad { ok, cannot_open, too_long };
+enum class ArchiveEnd { read, skipped, failed };
 
-// An open file descriptor, closed when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    Fd() = default;
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd >= 0) close(fd);
-    }
-};
-
-enum class Opened { regular, not_regular, failed };
-
-// O_NONBLOCK: a FIFO must not keep us waiting for a writer before fstat can turn it down.
-// It has no effect on the regular files that pass.
-Opened open_regular(const char* path, int extra_flags, Fd& file, off_t& size) {
-    file.fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | extra_flags);
-    if (file.fd < 0) return (extra_flags & O_NOFOLLOW) && errno == ELOOP ? Opened::not_regular : Opened::failed;
-    struct stat st;
-    if (fstat(file.fd, &st) != 0) return Opened::failed;
-    size = st.st_size;
-    return S_ISREG(st.st_mode) ? Opened::regular : Opened::not_regular;
-}
-
-// The comment file stays open: the archiver reads the very file whose tail we took, and a
-// descriptor above the standard streams can be handed to it as its standard input.
-CommentLoad load_comment(const std::string& path, Fd& file, std::string& stored) {
-    Fd opened;
+ArchiveEnd read_archive_end(const std::string& name, std::string& end) {
+    Fd file;
     off_t size = 0;
-    if (open_regular(path.c_str(), 0, opened, size) != Opened::regular) return CommentLoad::cannot_open;
-    file.fd = fcntl(opened.fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    if (file.fd < 0) return CommentLoad::cannot_open;
-
-    StoredComment comment;
-    char buf[65536];
-    while (!comment.ended && comment.text.size() <= max_zip_comment) {
-        const ssize_t n = read(file.fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return CommentLoad::cannot_open;
-        if (n == 0) break;
-        stored_comment_add(comment, std::string_view(buf, static_cast<std::size_t>(n)));
-    }
-    stored_comment_end(comment);
-    if (comment.text.size() > max_zip_comment) return CommentLoad::too_long;
-    stored = std::move(comment.text);
-    return CommentLoad::ok;
+    const Opened opened = open_regular(name.c_str(), O_NOFOLLOW, file, size);
+    if (opened == Opened::not_regular) return ArchiveEnd::skipped;  // replaced since the search
+    if (opened == Opened::failed || !read_last_bytes(file.get(), size, kArchiveEndSize, end)) return ArchiveEnd::failed;
+    return ArchiveEnd::read;
 }
+
+// The pass's state as it goes: where it writes, what it runs, how it ends.
+struct Pass {
+    Output& out;
+    Archiver archiver;
+    Jobs jobs;
+    ExitCode exit = kExitDone;
+
+    std::string name(std::string_view text) const { return shown_name(text, out.terminal); }
+
+    void report(const FinishedJob& job) {
+        if (archiver_succeeded(job.result)) return;
+        say(out, "\n  Problems running " + name(archiver.program) + " on " + name(job.archive) +
+                     archiver_problem(job.result) + indented(job.result.output, out.terminal));
+        flush(out);
+        exit = kExitArchiverFailed;
+    }
+
+    void wait_for_one() { report(wait_for_job(jobs)); }
+
+    bool stopping() const { return first_stop_signal() != 0 || out.error != 0; }
+};
 
 }  // namespace
 
-ExitCode run_pass(const PassSettings& settings, std::FILE* out) {
-    const char* comment_name = settings.comment_file.c_str();
-    Fd comment_file;
-    std::string stored;
-    switch (load_comment(settings.comment_file, comment_file, stored)) {
+PassEnd run_pass(const PassSettings& settings, Output& out) {
+    const StopSignals stop_signals;
+    const std::string comment_name = shown_name(settings.comment_file, out.terminal);
+    CommentFile comment;
+    switch (load_comment(settings.comment_file, comment)) {
         case CommentLoad::ok:
             break;
         case CommentLoad::cannot_open:
-            std::fprintf(out, "\n Error opening %s", comment_name);
-            return exit_cannot_open;
+            say(out, "\n Error opening " + comment_name);
+            return {kExitCannotUse};
         case CommentLoad::too_long:
-            std::fprintf(out, "\n Comment in %s is too long for a ZIP comment (at most %zu bytes)", comment_name,
-                         max_zip_comment);
-            return exit_cannot_open;
+            say(out, "\n Comment in " + comment_name + " is too long for a ZIP comment (at most " +
+                         std::to_string(kMaxZipComment) + " bytes)");
+            return {kExitCannotUse};
     }
-    const std::string tail = comment_tail(stored);
 
     std::vector<std::string> archives;
     if (!find_archives(archives)) {
-        std::fprintf(out, "\nProblems opening .\n");
-        return exit_cannot_open;
+        say(out, "\nProblems opening .\n");
+        return {kExitCannotUse};
     }
-    const Archiver archiver = prepare_archiver(settings.archiver);
-    ExitCode result = exit_done;
-    for (const std::string& name : archives) {
-        const char* archive = name.c_str();
+    Pass pass{out, prepare_archiver(settings.archiver), {}};
+    std::string cannot_open;
+    for (const std::string& archive : archives) {
+        if (pass.stopping()) break;
         std::string end;
-        {
-            Fd file;
-            off_t size = 0;
-            const Opened opened = open_regular(archive, O_NOFOLLOW, file, size);
-            if (opened == Opened::not_regular) continue;  // replaced since the search
-            if (opened == Opened::failed || !read_archive_end(file.fd, size, end)) {
-                std::fprintf(out, "\nProblems opening %s\n", archive);
-                return exit_cannot_open;
-            }
+        const ArchiveEnd read = read_archive_end(archive, end);
+        if (read == ArchiveEnd::skipped) continue;
+        if (read == ArchiveEnd::failed) {
+            cannot_open = archive;
+            break;
         }
-        std::fprintf(out, "\n  %s", archive);
-        if (archive_carries(end, tail)) continue;
-
-        std::fprintf(out, " --> Added %s", comment_name);
-        std::fflush(out);
-        const ArchiverResult run = run_archiver(archiver, name, comment_file.fd);
-        if (!archiver_succeeded(run)) {
-            std::fprintf(out, "\n  Problems running %s on %s%s", archiver.program.c_str(), archive,
-                         archiver_problem(run).c_str());
-            result = exit_archiver_failed;
+        if (archive_carries(end, comment.tail)) {
+            say(out, "\n  " + pass.name(archive));
+            continue;
         }
+        while (pass.jobs.running.size() >= settings.jobs) pass.wait_for_one();
+        if (pass.stopping()) break;
+        say(out, "\n  " + pass.name(archive) + " --> Added " + comment_name);
+        if (!flush(out)) break;
+        FinishedJob failed;
+        if (!start_job(pass.jobs, pass.archiver, archive, comment.bytes, failed)) pass.report(failed);
     }
-    return result;
+    while (!pass.jobs.running.empty()) pass.wait_for_one();
+
+    if (first_stop_signal() != 0) return {pass.exit, first_stop_signal()};
+    if (!cannot_open.empty()) {
+        say(out, "\nProblems opening " + pass.name(cannot_open) + "\n");
+        pass.exit = kExitCannotUse;
+    }
+    flush(out);
+    return {pass.exit};
 }
 
 }  // namespace ztag

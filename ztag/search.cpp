@@ -20,9 +20,9 @@ bool is_regular_entry(DIR* dir, const dirent* entry) {
 }  // namespace
 
 bool is_archive_name(std::string_view name) {
-    constexpr std::string_view suffix = ".zip";
-    if (name.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(), [](char want, char got) {
+    constexpr std::string_view kSuffix = ".zip";
+    if (name.size() < kSuffix.size()) return false;
+    return std::equal(kSuffix.begin(), kSuffix.end(), name.end() - kSuffix.size(), [](char want, char got) {
         return want == std::tolower(static_cast<unsigned char>(got));
     });
 }

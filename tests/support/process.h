@@ -20,7 +20,8 @@ struct ProcessOptions {
     int timeout_ms = 30000;
 };
 
-// argv[0] is a path or a name found on PATH.
+// argv[0] is a path or a name found on PATH. The program starts with every signal at its default
+// action, as a shell starts it.
 ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
 // Full path of a program built into build/bin.

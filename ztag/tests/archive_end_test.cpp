@@ -28,13 +28,13 @@ TEST(ArchiveCarries, LooksAfterTheLastZeroByte) {
     for (const auto& c : cases) EXPECT_EQ(ztag::archive_carries(c.end, c.tail), c.carries) << c.what;
 }
 
-TEST(ReadArchiveEnd, LastTenBytesOrAllOfAShortFile) {
+TEST(ReadLastBytes, LastTenBytesOrAllOfAShortFile) {
     testsupport::TempDir dir;
     for (const std::string& bytes : {"0123456789abcdef"s, "0123456789"s, "short"s, ""s}) {
         testsupport::write_file(dir.file("a.zip"), bytes);
         const int fd = open(dir.file("a.zip").c_str(), O_RDONLY);
         std::string end = "old";
-        EXPECT_TRUE(ztag::read_archive_end(fd, static_cast<off_t>(bytes.size()), end));
+        EXPECT_TRUE(ztag::read_last_bytes(fd, static_cast<off_t>(bytes.size()), ztag::kArchiveEndSize, end));
         EXPECT_EQ(end, bytes.substr(bytes.size() > 10 ? bytes.size() - 10 : 0));
         close(fd);
     }

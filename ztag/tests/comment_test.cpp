@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/temp_dir.h"
 #include "ztag/tests/zip_fixture.h"
 
@@ -63,23 +65,35 @@ TEST(StoredComment, SameWhateverTheSlices) {
     }
 }
 
-TEST(CommentTail, EightOfTheLastNineBytes) {
+std::string tail_of(const std::string& file) {
+    return ztag::comment_tail(file.substr(file.size() - std::min(file.size(), ztag::kFileEndSize)), ztag::stored_comment(file));
+}
+
+TEST(CommentTail, EightOfTheFilesLastNineBytesWhereZipKeepsThem) {
+    using namespace std::string_literals;
+    const std::string x256(256, 'x');
     const struct {
-        std::string stored, tail;
+        const char* what;
+        std::string file, tail;
     } cases[] = {
-        {"", ""},
-        {"a", "a"},  // an empty tail would match every archive
-        {"ab", "a"},
-        {"ab cd\r", "ab cd"},
-        {"12345678", "1234567"},
-        {"123456789", "12345678"},
-        {"0123456789AB", "3456789A"},
-        {"l1\r\nl2", "l1\r\n"},             // a line: stops after the LF
-        {"abcdef\r\nxy", "bcdef\r\n"},
-        {"end\r\nabcdefghi", "abcdefgh"},
-        {"xyz\r\nabcdefg", "\r\n"},
+        {"empty file: found everywhere", "", ""},
+        {"CR LF, long last line: covers the stored CR", "Board\r\nKorvant BBS\r\n", "ant BBS\r"},
+        {"LF, long last line", "Board\nKorvant BBS\n", "vant BBS"},
+        {"no line end", "Board\nKorvant BBS", "rvant BB"},
+        {"under 9 bytes: all but the last", "ab\r\n", "ab\r"},
+        {"9 bytes", "123456789", "12345678"},
+        {"Ctrl-Z kept", "Korvant BBS\x1a", "vant BBS"},
+        // Where zip's archive cannot show the described tail: the stored comment's last 8 bytes.
+        {"short last line: a LF in the tail", "Board\nBBS\n", "ard\r\nBBS"},
+        {"empty last line", "Korvant BBS\r\n\r\n", " BBS\r\r\n\r"},
+        {"1 byte: an empty tail", "x", "x"},
+        {"1 byte, LF", "\n", "\r\n"},
+        {"text after a dot line is never stored", "Korvant BBS\n.\nsignature\n", "vant BBS"},
+        {"a NUL cuts the line zip stores", "Korvant BBS\0trailer\n"s, "vant BBS"},
+        {"a NUL ends the tail", "Korvant BBS\nab\0cdefgh"s, "ab"},
+        {"zip cuts a long line after 256 bytes", x256 + "tail", "xx\r\ntail"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ztag::comment_tail(c.stored), c.tail) << c.stored;
+    for (const auto& c : cases) EXPECT_EQ(tail_of(c.file), c.tail) << c.what;
 }
 
 }  // namespace

@@ -27,13 +27,23 @@ std::string put_archive(const testsupport::TempDir& dir, const std::string& name
     return path;
 }
 
+std::string put_archive_with_comment(const testsupport::TempDir& dir, const std::string& name, const std::string& comment) {
+    // The plain archive ends in its end record, whose last two bytes are the comment's length.
+    std::string bytes = plain_archive();
+    bytes[bytes.size() - 2] = static_cast<char>(comment.size() & 0xFF);
+    bytes[bytes.size() - 1] = static_cast<char>(comment.size() >> 8);
+    std::string path = dir.file(name);
+    testsupport::write_file(path, bytes + comment);
+    return path;
+}
+
 std::string zip_comment(const std::string& path) {
     const std::string bytes = testsupport::read_file(path);
-    constexpr std::size_t record = 22;  // end record without its comment
+    constexpr std::size_t kRecord = 22;  // end record without its comment
     for (auto at = bytes.rfind("PK\x05\x06"); at != std::string::npos && at > 0; at = bytes.rfind("PK\x05\x06", at - 1)) {
-        if (at + record > bytes.size()) continue;
+        if (at + kRecord > bytes.size()) continue;
         const auto length = static_cast<unsigned char>(bytes[at + 20]) | static_cast<unsigned char>(bytes[at + 21]) << 8;
-        if (at + record + length == bytes.size()) return bytes.substr(at + record);
+        if (at + kRecord + length == bytes.size()) return bytes.substr(at + kRecord);
     }
     return "<no end record>";
 }

@@ -12,6 +12,9 @@ const std::string& plain_archive();
 // Writes a copy of the plain archive as dir/name; returns its path.
 std::string put_archive(const testsupport::TempDir& dir, const std::string& name);
 
+// The same with these bytes as its ZIP comment, whatever they are (zip could not store every one).
+std::string put_archive_with_comment(const testsupport::TempDir& dir, const std::string& name, const std::string& comment);
+
 // The comment stored in an archive's end record, exactly; "<no end record>" when there is none.
 std::string zip_comment(const std::string& path);
 

@@ -9,6 +9,7 @@
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "ztag/tests/program_fixture.h"
 #include "ztag/tests/zip_fixture.h"
 
 namespace {
@@ -17,11 +18,15 @@ using testsupport::ProcessResult;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
+using ztagtest::added;
+using ztagtest::listed_only;
 using ztagtest::put_archive;
+using ztagtest::put_archive_with_comment;
+using ztagtest::Ztag;
 using ztagtest::zip_comment;
 namespace fs = std::filesystem;
 
-const std::string usage_bytes =
+const std::string kUsageBytes =
     "\n Korvant's ZTAG [ The Sparing .ZIP Tagger ]"
     "\n\n  Doesn't comment the .ZIP unless it NEEDS to!"
     "\n  Part of KORVANT 5.0\xE1"
@@ -31,50 +36,7 @@ const std::string usage_bytes =
     "\n           ZTAG d:wc30comment.bbs"
     "\n\n";
 
-const std::string other_comment = "OTHER COMMENT";
-
-class Ztag : public ::testing::Test {
-protected:
-    using Wrapper = std::vector<std::string> (*)(const std::vector<std::string>&);
-
-    // `wrap`, when given, turns ztag's argv into the one to run (testsupport::without_root_override).
-    ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                      Wrapper wrap = nullptr) const {
-        std::vector<std::string> argv = {testsupport::bin_path("ztag")};
-        argv.insert(argv.end(), args.begin(), args.end());
-        if (wrap != nullptr) argv = wrap(argv);
-        return testsupport::run_process(argv, {.cwd = dir.path(), .env = env, .unset = {"ZTAG_ARCHIVER"}, .timeout_ms = 20000});
-    }
-
-    // Every file of the directory with its bytes, to show that nothing changed.
-    std::map<std::string, std::string> snapshot() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            files[entry.path().filename()] = entry.is_regular_file() ? read_file(entry.path()) : "<not a file>";
-        return files;
-    }
-
-    // A shell script as the archiver; it gets the same arguments and standard input as zip.
-    std::string fake_archiver(const std::string& body) const {
-        std::string path = tools.file("archiver");
-        write_file(path, "#!/bin/sh\n" + body + "\n");
-        chmod(path.c_str(), 0755);
-        return path;
-    }
-
-    TempDir dir;
-    TempDir tools;  // outside the archives' directory
-};
-
-bool added(const std::string& out, const std::string& archive, const std::string& comment_file) {
-    return out.find("\n  " + archive + " --> Added " + comment_file) != std::string::npos;
-}
-
-bool listed_only(const std::string& out, const std::string& archive) {
-    const std::string line = "\n  " + archive;
-    const auto at = out.find(line);
-    return at != std::string::npos && out.compare(at + line.size(), 11, " --> Added ") != 0;
-}
+const std::string kOtherComment = "OTHER COMMENT";
 
 TEST_F(Ztag, UsageTextTouchesNothing) {
     put_archive(dir, "a.zip");
@@ -84,14 +46,14 @@ TEST_F(Ztag, UsageTextTouchesNothing) {
          {std::vector<std::string>{}, {"?"}, {"/?"}, {"com?ment.txt"}, {"comment.txt?", "more"}}) {
         const auto r = run(args, {"LC_ALL=C"});
         EXPECT_EQ(r.exit_code, 0) << ::testing::PrintToString(args);
-        EXPECT_EQ(r.out, usage_bytes) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.out, kUsageBytes) << ::testing::PrintToString(args);
     }
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(Ztag, UsageShowsEszettOnAUtf8Terminal) {
     const auto r = run({}, {"LC_ALL=C.UTF-8"});
-    std::string expected = usage_bytes;
+    std::string expected = kUsageBytes;
     expected.replace(expected.find('\xE1'), 1, "ß");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, expected);
@@ -120,6 +82,52 @@ TEST_F(Ztag, CommentTooLongForAZipCommentIsRefused) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "\n Comment in long.txt is too long for a ZIP comment (at most 65535 bytes)");
     EXPECT_EQ(snapshot(), before);
+}
+
+// Refused before the comment file is read or any archive looked at.
+TEST_F(Ztag, BadJobCountIsRefusedBeforeAnythingIsTouched) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "a.zip");
+    const std::string archiver = fake_archiver("touch '" + tools.file("ran") + "'");
+    const auto before = snapshot();
+    for (const std::string value : {"0", "-1", "abc", "2x", " 2", "+2", "1.5", "99999999999999999999999"}) {
+        const auto r = run({"c.txt"}, {"ZTAG_JOBS=" + value, "ZTAG_ARCHIVER=" + archiver});
+        EXPECT_EQ(r.exit_code, 1) << value;
+        EXPECT_EQ(r.out, "\n ZTAG_JOBS is not a number from 1 up: " + value);
+    }
+    EXPECT_FALSE(testsupport::file_exists(tools.file("ran")));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Run as from a shell, SIGPIPE at its default: a closed pipe must not end ztag without a word.
+TEST_F(Ztag, OutputThatCannotBeWrittenEndsWithAMessageAndNotZero) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "a.zip");
+    const std::string fifo = tools.file("pipe");
+    const struct {
+        const char* what;
+        std::string redirect;
+        const char* error;
+    } outputs[] = {
+        {"full disk", "exec >/dev/full", "No space left on device"},
+        // The FIFO's only reader goes before ztag starts.
+        {"closed pipe", "rm -f '" + fifo + "' && mkfifo '" + fifo + "' && exec 3<>'" + fifo + "' >'" + fifo + "' 3<&-",
+         "Broken pipe"},
+        {"closed standard output", "exec >&-", "Bad file descriptor"},
+    };
+    for (const auto& output : outputs) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"c.txt"}, {"?"}}) {
+            SCOPED_TRACE(std::string(output.what) + " " + args.front());
+            std::vector<std::string> argv = {"sh", "-c", output.redirect + " && exec \"$0\" \"$@\"",
+                                             testsupport::bin_path("ztag")};
+            argv.insert(argv.end(), args.begin(), args.end());
+            const auto r = testsupport::run_process(argv, {.cwd = dir.path()});
+            EXPECT_EQ(r.exit_code, 3);
+            EXPECT_EQ(r.err, std::string("ztag: cannot write to standard output: ") + output.error + "\n");
+        }
+    }
+    // The pass stopped at its first line: no archiver ran unseen.
+    EXPECT_EQ(zip_comment(dir.file("a.zip")), "");
 }
 
 TEST_F(Ztag, NoArchivesNoOutput) {
@@ -156,7 +164,7 @@ TEST_P(CommentShapes, CommentsExactlyTheArchivesThatLackItOnce) {
     write_file(tools.file("c.txt"), GetParam().file);
     const std::string reference = ztagtest::comment_stored_by_zip(tools, "c.txt");
     write_file(dir.file("c.txt"), GetParam().file);
-    write_file(tools.file("other.txt"), other_comment);
+    write_file(tools.file("other.txt"), kOtherComment);
     put_archive(dir, "already.zip");
     put_archive(dir, "other.zip");
     put_archive(dir, "none.zip");
@@ -198,6 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"ShortLastCrLfLine", "a longer first line\r\nend\r\n"},
                       Shape{"BlankLinesAtTheEnd", "some text\n\n"},
                       Shape{"DotLineEndsTheText", "kept text\n.\ndropped\n"},
+                      Shape{"DotLineBeforeALongLastLine", "kept text\n.\na longer dropped line\n"},
+                      Shape{"NulInTheLastLine", std::string("kept text\nline\0 never stored\n", 29)},
                       Shape{"TwoBytesLf", "a\n"},
                       Shape{"TwoBytesCrLf", "\r\n"},
                       Shape{"TwoBytes", "ab"},
@@ -289,7 +299,7 @@ TEST_F(Ztag, DirectoryThatCannotBeListedIsReported) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndKeepsOnlyItsErrorsVisible) {
+TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndNothingOfItShowsWhenItSucceeds) {
     write_file(dir.file("c.txt"), "the comment\r\n");
     put_archive(dir, "-z.zip");
     const std::string archiver = fake_archiver("printf 'PROMPT\\n'\nprintf 'WARNING\\n' >&2\nprintf '%s\\n' \"$@\" > '" +
@@ -297,7 +307,7 @@ TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndKeepsOnlyItsErrorsVisibl
     const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "\n  -z.zip --> Added c.txt");
-    EXPECT_EQ(r.err, "WARNING\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_file(tools.file("args")), "-z\n./-z.zip\n");
     EXPECT_EQ(read_file(tools.file("stdin")), "the comment\r\n");
 }
@@ -334,16 +344,27 @@ TEST_F(Ztag, ArchiverGetsTheCommentWhenOurStandardInputIsClosed) {
     EXPECT_EQ(zip_comment(dir.file("a.zip")), "comment text");
 }
 
-TEST_F(Ztag, ArchiverFailuresAreReportedAndThePassGoesOn) {
+// One archiver at a time, so that each report follows its archive's line.
+TEST_F(Ztag, ArchiverFailuresAreReportedWithWhatItPrintedAndThePassGoesOn) {
     write_file(dir.file("c.txt"), "comment text\n");
     for (const std::string name : {"exits.zip", "killed.zip", "good.zip"}) put_archive(dir, name);
-    const std::string archiver = fake_archiver("case \"$2\" in\n  exits.zip) exit 3;;\n  killed.zip) kill -9 $$;;\nesac\nexec zip \"$@\" >/dev/null");
-    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver});
+    const std::string archiver = fake_archiver(
+        "case \"$2\" in\n"
+        "  exits.zip) printf 'zip error: Zip file structure invalid (%s)\\n' \"$2\"\n"
+        "             printf '\\tfrom standard error\\r\\n\\n' >&2; exit 3;;\n"
+        "  killed.zip) kill -9 $$;;\n"
+        "esac\n"
+        "exec zip \"$@\"");
+    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver, "ZTAG_JOBS=1"});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.out.find("\n  exits.zip --> Added c.txt\n  Problems running " + archiver + " on exits.zip: exit code 3"),
+    EXPECT_NE(r.out.find("\n  exits.zip --> Added c.txt\n  Problems running " + archiver +
+                         " on exits.zip: exit code 3\n    zip error: Zip file structure invalid (exits.zip)"
+                         "\n    \tfrom standard error"),
               std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n  killed.zip --> Added c.txt\n  Problems running " + archiver + " on killed.zip: signal 9"),
               std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n\n"), std::string::npos) << "no blank line at the end of the archiver's text: " << r.out;
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(zip_comment(dir.file("exits.zip")), "");
     EXPECT_EQ(zip_comment(dir.file("good.zip")), "comment text");
 
@@ -352,6 +373,25 @@ TEST_F(Ztag, ArchiverFailuresAreReportedAndThePassGoesOn) {
     EXPECT_EQ(again.exit_code, 2);
     EXPECT_TRUE(listed_only(again.out, "good.zip")) << again.out;
     EXPECT_TRUE(added(again.out, "exits.zip", "c.txt")) << again.out;
+}
+
+// Info-ZIP writes its errors on standard output; they show, indented, only with the failure.
+TEST_F(Ztag, WhatZipSaysShowsOnlyWhenItFails) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    put_archive(dir, "good.zip");
+    put_archive_with_comment(dir, "old.zip", "the old comment");
+    write_file(dir.file("bad.zip"), "not a zip archive at all");
+    const auto r = run({"c.txt"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.out.find("\n  Problems running zip on bad.zip: exit code 3\n"
+                         "    \tzip warning: missing end signature--probably not a zip file (did you\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n    zip error: Zip file structure invalid (bad.zip)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("the old comment"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("enter new zip file comment"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(zip_comment(dir.file("good.zip")), "comment text");
+    EXPECT_EQ(zip_comment(dir.file("old.zip")), "comment text");
 }
 
 TEST_F(Ztag, ArchiverThatCannotStartIsReportedForEachArchive) {

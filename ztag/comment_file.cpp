@@ -1,0 +1,38 @@
+#include "ztag/comment_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "ztag/archive_end.h"
+#include "ztag/comment.h"
+#include "ztag/fd.h"
+
+namespace ztag {
+
+CommentLoad load_comment(const std::string& path, CommentFile& comment) {
+    Fd file;
+    off_t size = 0;
+    if (open_regular(path.c_str(), 0, file, size) != Opened::regular) return CommentLoad::cannot_open;
+
+    StoredComment stored;
+    std::string bytes;
+    char buf[65536];
+    while (!stored.ended && stored.text.size() <= kMaxZipComment) {
+        const ssize_t n = read(file.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return CommentLoad::cannot_open;
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        stored_comment_add(stored, std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    stored_comment_end(stored);
+    if (stored.text.size() > kMaxZipComment) return CommentLoad::too_long;
+    std::string file_end;
+    if (!read_last_bytes(file.get(), size, kFileEndSize, file_end)) return CommentLoad::cannot_open;
+    comment.bytes = std::move(bytes);
+    comment.tail = comment_tail(file_end, stored.text);
+    return CommentLoad::ok;
+}
+
+}  // namespace ztag

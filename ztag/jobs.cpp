@@ -1,0 +1,70 @@
+#include "ztag/jobs.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "ztag/signals.h"
+
+namespace ztag {
+
+bool job_count(const char* from_environment, std::size_t& jobs) {
+    if (from_environment == nullptr || *from_environment == '\0') {
+        const long online = sysconf(_SC_NPROCESSORS_ONLN);
+        jobs = online > 1 ? static_cast<std::size_t>(online) : 1;
+        return true;
+    }
+    const char* end = from_environment + std::strlen(from_environment);
+    std::size_t count = 0;
+    const auto [stop, error] = std::from_chars(from_environment, end, count);
+    if (error != std::errc() || stop != end || count == 0) return false;
+    jobs = count;
+    return true;
+}
+
+bool start_job(Jobs& jobs, const Archiver& archiver, const std::string& archive, std::string_view input,
+               FinishedJob& failed) {
+    Job job{archive, -1, {}};
+    int error = 0;
+    if (!jobs.spare.empty()) {
+        job.files = std::move(jobs.spare.back());
+        jobs.spare.pop_back();
+    } else if (!make_archiver_files(input, job.files)) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error == 0) error = start_archiver(archiver, archive, job.files, job.pid);
+    if (error != 0) {
+        if (job.files.output.valid()) jobs.spare.push_back(std::move(job.files));
+        failed = {archive, {.start_error = error}};
+        return false;
+    }
+    jobs.running.push_back(std::move(job));
+    return true;
+}
+
+FinishedJob wait_for_job(Jobs& jobs) {
+    const HeldSignals held;
+    for (;;) {
+        if (stop_signals_received() != jobs.signals_passed_on) {
+            jobs.signals_passed_on = stop_signals_received();
+            for (const Job& job : jobs.running) kill(job.pid, last_stop_signal());
+        }
+        for (auto job = jobs.running.begin(); job != jobs.running.end(); ++job) {
+            int status = 0;
+            const pid_t ended = waitpid(job->pid, &status, WNOHANG);
+            if (ended == 0) continue;
+            FinishedJob finished{std::move(job->archive), {}};
+            if (ended < 0) finished.result.start_error = errno;
+            else finished.result = archiver_ended(job->files, status);
+            jobs.spare.push_back(std::move(job->files));
+            jobs.running.erase(job);
+            return finished;
+        }
+        held.sleep();
+    }
+}
+
+}  // namespace ztag
