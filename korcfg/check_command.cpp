@@ -9,15 +9,7 @@
 
 namespace korcfg {
 
-const std::string_view kCheckHelp = R"(  check    Reads each file as the Windows editor's Read Config does and tells,
-           line by line, what it sets (notes) and where the editor may not
-           take a line as it reads (warnings), as FILE:LINE: note|warning: TEXT.
-           --quiet (-q): warnings only. --json: one JSON array of objects with
-           file, line, severity, setting (a member of show) and text.
-           Exit status 0 without warnings, 2 with warnings, 1 when a file
-           cannot be read (the other files are still checked).
-
-Warnings of check (how the editor reads a line):
+const std::string_view kCheckTraps = R"(Warnings of check (how the editor reads a line):
   - a ";" anywhere in a line makes all of it a comment; a line that starts
     with ";" is meant as one and gets no warning;
   - "YES" or "NO" inside a longer word ("EYES", "NOTE", "KNOWN") sets or

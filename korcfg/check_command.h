@@ -14,7 +14,7 @@ inline constexpr int kCheckWarned = 2;
 // something was, 1 on a usage error or a file that cannot be read (the others are checked).
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// For korcfg --help: the command, its options and the traps it warns of.
-extern const std::string_view kCheckHelp;
+// For korcfg --help: the traps check warns of.
+extern const std::string_view kCheckTraps;
 
 }  // namespace korcfg

@@ -25,12 +25,19 @@ Reads and writes KORVANT.CFG, the KORVANT converter's configuration file.
 
   show     Reads the files in order into one set of settings, as the Windows
            editor's Read Config does, and prints the settings as one JSON object.
+  check    Reads each file as the Windows editor's Read Config does and tells,
+           line by line, what it sets (notes) and where the editor may not
+           take a line as it reads (warnings), as FILE:LINE: note|warning: TEXT.
+           --quiet (-q): warnings only. --json: one JSON array of objects with
+           file, line, severity, setting (a member of show) and text.
   convert  Writes what the Windows editor writes after reading IN: the Windows
            layout. OUT "-" is standard output; an existing OUT is replaced.
   new      Writes the layout korsetup writes, from korsetup's defaults, with
            members of its settings set by name. An existing OUT is refused.
 
 Exit status: 0 on success, 1 on any error; on an error nothing is written.
+check: 2 when it warned, 1 when a file cannot be read (the other files are
+still checked).
 )";
 
 bool fail(std::ostream& err, const std::string& message) {
@@ -95,7 +102,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     bool ok;
     if (command == "--help" || command == "-h") {
-        out << kUsage << '\n' << kCheckHelp << '\n' << new_config_help();
+        out << kUsage << '\n' << kCheckTraps << '\n' << new_config_help();
         ok = written(out, err);
     } else if (command == "--version") {
         out << "korcfg " << config::kVersion << '\n';
