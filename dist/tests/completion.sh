@@ -14,7 +14,7 @@ failures=0
 dir=$(mktemp -d) || exit 1
 trap 'rm -rf "$dir"' EXIT
 cd "$dir" || exit 1
-touch KORVANT.CFG korvant.log other.txt
+touch -- KORVANT.CFG korvant.log other.txt -q.cfg
 
 # expect WANTED_OPTIONS EXPECTED WORD... : completes the last word; EXPECTED is the replies joined by blanks.
 expect() {
@@ -36,10 +36,15 @@ expect() {
 expect '' '--help --version check convert new show' korcfg ''
 expect '' 'check convert' korcfg c
 expect '' '--help' korcfg --h
-expect '' '--json --quiet' korcfg check -
+expect '' '-- --json --quiet -q' korcfg check -
+expect '' '--quiet' korcfg check --json --q
 expect ' -o filenames' 'KORVANT.CFG' korcfg check --quiet K
+expect ' -o filenames' 'KORVANT.CFG' korcfg check -q --json K
+# After "--" a word that starts with "-" is a file name.
+expect ' -o filenames' '-q.cfg' korcfg check -- -
+expect ' -o filenames' '-q.cfg' korcfg check -q -- KORVANT.CFG -q
 expect ' -o filenames' 'korvant.log' korcfg show kor
-expect ' -o filenames' 'KORVANT.CFG korvant.log other.txt' korcfg show KORVANT.CFG ''
+expect ' -o filenames' '-q.cfg KORVANT.CFG korvant.log other.txt' korcfg show KORVANT.CFG ''
 expect ' -o filenames' 'other.txt' korcfg convert KORVANT.CFG o
 expect '' '' korcfg convert KORVANT.CFG out.cfg o
 expect ' -o filenames' 'other.txt' korcfg new o
