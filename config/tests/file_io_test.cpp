@@ -47,7 +47,8 @@ TEST(FileIo, AnFdClosesWhenItsOwnerGoesAndOnlyThen) {
         Fd first(open(dir.file("a").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
         raw = first.get();
         Fd second = std::move(first);
-        EXPECT_FALSE(first);
+        // The moved-from owner is looked at on purpose: it must hold nothing.
+        EXPECT_FALSE(first);  // NOLINT(bugprone-use-after-move)
         EXPECT_EQ(second.get(), raw);
         EXPECT_TRUE(config::write_all(second.get(), "abc"));
         EXPECT_NE(fcntl(raw, F_GETFD), -1);
