@@ -60,19 +60,21 @@ std::string error_text(int error) {
     }
 }
 
-Fd open_regular_file(const std::string& path, int& error) {
+Fd open_regular_file(const std::string& path, int& error, Links links, off_t* size) {
     // O_NONBLOCK: a FIFO without a writer must not hold up the open before fstat turns it down.
     // It changes nothing for the regular files that pass.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const int no_link = links == Links::refuse ? O_NOFOLLOW : 0;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | no_link));
     struct stat st;
     if (!fd || fstat(fd.get(), &st) != 0) {
-        error = errno;
+        error = no_link != 0 && errno == ELOOP ? kNotRegularFile : errno;
         return {};
     }
     if (!S_ISREG(st.st_mode)) {
         error = kNotRegularFile;
         return {};
     }
+    if (size != nullptr) *size = st.st_size;
     return fd;
 }
 

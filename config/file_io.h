@@ -2,6 +2,8 @@
 // What every reader and writer of files here shares: a descriptor that closes itself, reads and
 // writes that a signal cannot cut short, a regular file opened without waiting, and the words
 // for why a file could not be used.
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstddef>
 #include <span>
@@ -43,10 +45,14 @@ inline constexpr int kDanglingLink = -2;    // a symbolic link to nothing: writi
 // The system's words for an errno value, or ours for the reasons above.
 std::string error_text(int error);
 
-// `path` opened for reading when it names a regular file (through links); otherwise no
-// descriptor, and `error` says why (errno or kNotRegularFile). It never waits: not for a FIFO's
-// writer, not for a device.
-Fd open_regular_file(const std::string& path, int& error);
+// What open_regular_file makes of a symbolic link as the last part of the name.
+enum class Links { follow, refuse };
+
+// `path` opened for reading when it names a regular file; otherwise no descriptor, and `error`
+// says why (errno or kNotRegularFile). With Links::refuse a symbolic link is not a regular file
+// either. `size`, when given, gets the file's size. It never waits: not for a FIFO's writer, not
+// for a device.
+Fd open_regular_file(const std::string& path, int& error, Links links = Links::follow, off_t* size = nullptr);
 
 // SIGXFSZ ignored for the owner's life: a write past the file size limit then fails with EFBIG,
 // like a full disk, instead of ending the program.

@@ -109,8 +109,8 @@ std::string upper(std::string_view line) {
 }
 
 bool in_word(char c) {
-    const char u = textwin::ascii_upper(c);
-    return (u >= 'A' && u <= 'Z') || (c >= '0' && c <= '9');
+    const auto byte = static_cast<unsigned char>(c);
+    return textwin::ascii_letter(byte) || textwin::ascii_digit(byte);
 }
 
 // Where the reader finds `fragment` in the upper-cased line: whether it stands anywhere as a

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "config/file_io.h"
+
 namespace textwin {
 namespace {
 
@@ -101,17 +103,7 @@ void terminal_give_back() {
     terminal_write(g_modes.give_back);
 }
 
-void terminal_write(const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = write(STDOUT_FILENO, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
+void terminal_write(const std::string& bytes) { config::write_all(STDOUT_FILENO, bytes); }
 
 bool terminal_take_redraw_request() {
     if (!g_redraw) return false;

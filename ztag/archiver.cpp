@@ -1,5 +1,6 @@
 #include "ztag/archiver.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -36,16 +37,13 @@ std::string program_path(const std::string& program) {
     }
 }
 
-Fd memory_file(const char* name) { return above_standard_streams(memfd_create(name, MFD_CLOEXEC)); }
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+// A file in memory above the standard streams (close-on-exec), so that no write meant for a
+// missing standard output lands in it and the archiver's standard streams can be set from it.
+// None, with errno set, when that fails.
+config::Fd memory_file(const char* name) {
+    config::Fd file(memfd_create(name, MFD_CLOEXEC));
+    if (!file || file.get() > STDERR_FILENO) return file;
+    return config::Fd(fcntl(file.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
 }
 
 // What the archiver wrote from the start of `fd` up to where it left off.
@@ -95,7 +93,7 @@ std::string archiver_problem(const ArchiverResult& result) {
 bool make_archiver_files(std::string_view input, ArchiverFiles& files) {
     files.input = memory_file("ztag-comment");
     files.output = memory_file("ztag-archiver-output");
-    return files.input.valid() && files.output.valid() && write_all(files.input.get(), input);
+    return files.input && files.output && config::write_all(files.input.get(), input);
 }
 
 int start_archiver(const Archiver& archiver, const std::string& archive, const ArchiverFiles& files, pid_t& pid) {

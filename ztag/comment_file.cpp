@@ -1,26 +1,22 @@
 #include "ztag/comment_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "config/file_io.h"
 #include "ztag/archive_end.h"
 #include "ztag/comment.h"
-#include "ztag/fd.h"
 
 namespace ztag {
 
 CommentLoad load_comment(const std::string& path, CommentFile& comment) {
-    Fd file;
+    int error = 0;
     off_t size = 0;
-    if (open_regular(path.c_str(), 0, file, size) != Opened::regular) return CommentLoad::cannot_open;
+    const config::Fd file = config::open_regular_file(path, error, config::Links::follow, &size);
+    if (!file) return CommentLoad::cannot_open;
 
     StoredComment stored;
     std::string bytes;
     char buf[65536];
     while (!stored.ended && stored.text.size() <= kMaxZipComment) {
-        const ssize_t n = read(file.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        const std::ptrdiff_t n = config::read_some(file.get(), buf);
         if (n < 0) return CommentLoad::cannot_open;
         if (n == 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));

@@ -37,7 +37,7 @@ bool start_job(Jobs& jobs, const Archiver& archiver, const std::string& archive,
     }
     if (error == 0) error = start_archiver(archiver, archive, job.files, job.pid);
     if (error != 0) {
-        if (job.files.output.valid()) jobs.spare.push_back(std::move(job.files));
+        if (job.files.output) jobs.spare.push_back(std::move(job.files));
         failed = {archive, {.start_error = error}};
         return false;
     }

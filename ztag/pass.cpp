@@ -1,13 +1,12 @@
 #include "ztag/pass.h"
 
-#include <fcntl.h>
-
 #include <vector>
+
+#include "config/file_io.h"
 
 #include "ztag/archive_end.h"
 #include "ztag/comment.h"
 #include "ztag/comment_file.h"
-#include "ztag/fd.h"
 #include "ztag/jobs.h"
 #include "ztag/search.h"
 #include "ztag/signals.h"
@@ -18,11 +17,11 @@ namespace {
 enum class ArchiveEnd { read, skipped, failed };
 
 ArchiveEnd read_archive_end(const std::string& name, std::string& end) {
-    Fd file;
+    int error = 0;
     off_t size = 0;
-    const Opened opened = open_regular(name.c_str(), O_NOFOLLOW, file, size);
-    if (opened == Opened::not_regular) return ArchiveEnd::skipped;  // replaced since the search
-    if (opened == Opened::failed || !read_last_bytes(file.get(), size, kArchiveEndSize, end)) return ArchiveEnd::failed;
+    const config::Fd file = config::open_regular_file(name, error, config::Links::refuse, &size);
+    if (!file && error == config::kNotRegularFile) return ArchiveEnd::skipped;  // replaced since the search
+    if (!file || !read_last_bytes(file.get(), size, kArchiveEndSize, end)) return ArchiveEnd::failed;
     return ArchiveEnd::read;
 }
 

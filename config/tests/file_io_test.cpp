@@ -35,6 +35,15 @@ TEST(FileIo, OnlyARegularFileIsOpenedAndNothingIsWaitedFor) {
         EXPECT_EQ(error, path == dir.file("missing") ? ENOENT : config::kNotRegularFile) << path;
     }
     EXPECT_FALSE(fifo.reader_was_stuck());
+
+    // A reader that must not follow links takes one for what is not a regular file.
+    int error = 0;
+    off_t size = 0;
+    EXPECT_TRUE(config::open_regular_file(dir.file("file"), error, config::Links::refuse, &size));
+    EXPECT_EQ(size, 5);
+    EXPECT_FALSE(config::open_regular_file(dir.file("link"), error, config::Links::refuse));
+    EXPECT_EQ(error, config::kNotRegularFile);
+
     EXPECT_EQ(config::error_text(config::kNotRegularFile), "not a regular file");
     EXPECT_EQ(config::error_text(config::kDanglingLink), "not writing through a dangling symbolic link");
     EXPECT_EQ(config::error_text(EACCES), "Permission denied");
@@ -47,7 +56,8 @@ TEST(FileIo, AnFdClosesWhenItsOwnerGoesAndOnlyThen) {
         Fd first(open(dir.file("a").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
         raw = first.get();
         Fd second = std::move(first);
-        EXPECT_FALSE(first);
+        // The moved-from owner is looked at on purpose: it must hold nothing.
+        EXPECT_FALSE(first);  // NOLINT(bugprone-use-after-move)
         EXPECT_EQ(second.get(), raw);
         EXPECT_TRUE(config::write_all(second.get(), "abc"));
         EXPECT_NE(fcntl(raw, F_GETFD), -1);

@@ -133,6 +133,7 @@ TEST(CheckLine, NotesSayWhatEachLineSets) {
 
 // Paths that hold no trap: none of the pieces, nor two side by side, holds a word the reader
 // acts on. Blanks inside; the editor's paths may also start with blanks and hold code page 437.
+// cppcheck-suppress constParameter ; drawing a number changes the engine
 std::string random_path(std::mt19937& random, std::size_t width, bool editor) {
     static const std::vector<std::string> pieces = {"C:", "\\", "D:", "MY LOGS", "KORVANT.LOG", "K 1.LOG", "ARJ",
                                                     "LIST FILE", "TBSCAN", ".", "_", "A B", "x", "comment.1", "~1"};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/dos_layout.h"
+#include "config/file_io.h"
 #include "config/setup_settings.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -118,11 +119,10 @@ TEST(KorcfgShow, AHugeLineIsCutAndTheLinesAfterItAreRead) {
     write_file(path, before);
     {
         // 256 MiB of zero bytes (a hole, so quick to make), then one more line.
-        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(pwrite(fd, after.data(), after.size(), static_cast<off_t>(before.size() + (256u << 20))),
+        const config::Fd fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd);
+        ASSERT_EQ(pwrite(fd.get(), after.data(), after.size(), static_cast<off_t>(before.size() + (256u << 20))),
                   static_cast<ssize_t>(after.size()));
-        close(fd);
     }
     std::string limit;
 #ifndef KORVANT_SANITIZED

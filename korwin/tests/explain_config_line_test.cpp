@@ -38,7 +38,7 @@ std::vector<Step> explained(std::string_view line, CommentRule rule = CommentRul
     return steps;
 }
 
-std::size_t flag_row(bool EditorSettings::*member) {
+std::size_t flag_row(const bool EditorSettings::*member) {
     for (std::size_t i = 0; i < kFlagCount; ++i) {
         if (kFlags[i].member == member) return i;
     }

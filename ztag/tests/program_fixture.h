@@ -34,8 +34,6 @@ std::vector<std::string> lines_of(const std::string& text);
 
 // The archive's line with " --> Added COMMENTFILE" in ztag's output.
 bool added(const std::string& out, const std::string& archive, const std::string& comment_file);
-// The lines of a text (a log, ztag's output), without their LFs.
-std::vector<std::string> lines_of(const std::string& text);
 
 // The archive's line without it.
 bool listed_only(const std::string& out, const std::string& archive);

@@ -119,6 +119,7 @@ TEST(FifoGuard, LetsAStuckReaderGoAndSaysSo) {
     TempDir dir;
     FifoGuard stuck(dir.file("stuck"), std::chrono::milliseconds(100));
     const int fd = open(stuck.path().c_str(), O_RDONLY);  // waits for a writer
+    // cppcheck-suppress resourceLeak ; nothing is open when this fails
     ASSERT_GE(fd, 0);
     char c;
     EXPECT_EQ(read(fd, &c, 1), 0);
@@ -127,6 +128,7 @@ TEST(FifoGuard, LetsAStuckReaderGoAndSaysSo) {
 
     FifoGuard calm(dir.file("calm"), std::chrono::seconds(5));
     const int nonblocking = open(calm.path().c_str(), O_RDONLY | O_NONBLOCK);
+    // cppcheck-suppress resourceLeak ; nothing is open when this fails
     ASSERT_GE(nonblocking, 0);
     close(nonblocking);
     EXPECT_FALSE(calm.reader_was_stuck());
