@@ -173,7 +173,8 @@ TEST_F(ReadConfig, NoSuchFileFound) {
 // A name read goes through the text box into the next file byte for byte, however long and
 // whatever bytes it holds.
 TEST_F(ReadConfig, FileNamesReadComeBackWhole) {
-    const std::string long_name = "C:\\" + std::string(40000, 'X') + ".LOG";
+    std::string long_name(40000, 'X');
+    long_name.insert(0, "C:\\").append(".LOG");
     const std::string odd_name = std::string("C:\\\x01\t\x84\xFE\x7F") + '\0' + ".LOG";
     for (const std::string& name : {long_name, odd_name}) {
         SCOPED_TRACE(name.substr(0, 20));

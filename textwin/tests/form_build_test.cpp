@@ -86,7 +86,8 @@ TEST_F(FormBuild, FieldsMustFitTheRecordsEightBitColumns) {
     EXPECT_EQ(form_field(0, 0, buffer.data(), too_many.c_str() + 1, 0, 1, nullptr, 0), WS_OK);
     EXPECT_EQ(win_active->form->fields->point_pos, 255);
     // What must fit is the point position and the last column, not the number of positions.
-    const std::string after_point = "." + std::string(255, 'X');
+    std::string after_point(256, 'X');
+    after_point.front() = '.';
     EXPECT_EQ(form_field(1, 0, buffer.data(), after_point.c_str(), 0, 1, nullptr, 0), WS_OK);
     EXPECT_EQ(win_active->form->fields->length, 255);
     EXPECT_EQ(win_active->form->fields->point_pos, 1);
@@ -100,7 +101,8 @@ TEST_F(FormBuild, FieldsMustFitTheRecordsEightBitColumns) {
 // blank of the mask, where nothing could be typed.
 TEST_F(FormBuild, MasksLongerThanTheRecordCanCountAreRefused) {
     form_begin(0x7A, 0x7F);
-    const std::string mask = std::string(70000, ' ') + "#";
+    std::string mask(70001, ' ');
+    mask.back() = '#';
     std::string buffer = "7";
     EXPECT_EQ(form_field(0, 0, buffer.data(), mask.c_str(), 0, 1, nullptr, 0), WS_BAD_MASK);
     EXPECT_EQ(buffer, "7");
