@@ -1,4 +1,5 @@
-// Archivers side by side: fake archivers record when they start and end; nothing here is timed.
+// Archivers side by side: how many run at once, and fake archivers that record when they start
+// and end; nothing here is timed.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "ztag/jobs.h"
 #include "ztag/tests/program_fixture.h"
 #include "ztag/tests/zip_fixture.h"
 
@@ -46,6 +48,24 @@ std::vector<std::string> zip_names_in_directory_order(const std::string& path) {
         if (std::string_view(entry->d_name).ends_with(".zip")) names.emplace_back(entry->d_name);
     if (dir != nullptr) closedir(dir);
     return names;
+}
+
+TEST(JobCount, WholeNumbersFromOneUpOrTheProcessors) {
+    std::size_t jobs = 0;
+    EXPECT_TRUE(ztag::job_count("3", jobs));
+    EXPECT_EQ(jobs, 3u);
+    EXPECT_TRUE(ztag::job_count("1", jobs));
+    EXPECT_EQ(jobs, 1u);
+    for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+        jobs = 0;
+        EXPECT_TRUE(ztag::job_count(unset, jobs));
+        EXPECT_GE(jobs, 1u);
+    }
+    for (const char* bad : {"0", "-2", "x", "2 ", "0x2", "18446744073709551616"}) {
+        jobs = 7;
+        EXPECT_FALSE(ztag::job_count(bad, jobs)) << bad;
+        EXPECT_EQ(jobs, 7u) << bad;
+    }
 }
 
 class Jobs : public Ztag {

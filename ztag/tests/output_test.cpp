@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ztag/jobs.h"
-
 namespace {
 
 using namespace std::string_literals;
@@ -29,24 +27,6 @@ TEST(Indented, EachLineAfterFourBlanks) {
     for (const auto& c : cases) {
         EXPECT_EQ(ztag::indented(c.text, true), c.terminal) << c.what;
         EXPECT_EQ(ztag::indented(c.text, false), c.redirected) << c.what;
-    }
-}
-
-TEST(JobCount, WholeNumbersFromOneUpOrTheProcessors) {
-    std::size_t jobs = 0;
-    EXPECT_TRUE(ztag::job_count("3", jobs));
-    EXPECT_EQ(jobs, 3u);
-    EXPECT_TRUE(ztag::job_count("1", jobs));
-    EXPECT_EQ(jobs, 1u);
-    for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
-        jobs = 0;
-        EXPECT_TRUE(ztag::job_count(unset, jobs));
-        EXPECT_GE(jobs, 1u);
-    }
-    for (const char* bad : {"0", "-2", "x", "2 ", "0x2", "18446744073709551616"}) {
-        jobs = 7;
-        EXPECT_FALSE(ztag::job_count(bad, jobs)) << bad;
-        EXPECT_EQ(jobs, 7u) << bad;
     }
 }
 
