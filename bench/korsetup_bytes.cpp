@@ -14,8 +14,8 @@
 
 #include "bench/pty.h"
 #include "bench/table.h"
-#include "config/cp437.h"
-#include "config/setup_settings.h"
+#include "format/cp437.h"
+#include "format/setup_settings.h"
 #include "korsetup/screens.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <string_view>
 
-#include "config/dos_layout.h"
-#include "config/setup_settings.h"
-#include "korwin/archivers.h"
-#include "korwin/config_writer.h"
+#include "format/dos_layout.h"
+#include "format/setup_settings.h"
+#include "editor/archivers.h"
+#include "editor/config_writer.h"
 
 namespace bench {
 
@@ -14,12 +14,12 @@ namespace {
 
 // The Windows editor's file for the n-th piece.
 std::string windows_file(unsigned n) {
-    korwin::EditorSettings s{.log_path = "C:\\KORVANT.LOG", .comment_path = "C:\\COMMENT.1"};
-    for (std::size_t i = 0; i < korwin::kFlagCount; ++i) s.*korwin::kFlags[i].member = (n >> i) & 1;
-    for (std::size_t i = 0; i < korwin::kArchiverCount; ++i) s.convert[i] = ((n * 2654435761u) >> i) & 1;
-    s.archiver = korwin::kFirstArchiverCode + static_cast<int>(n % korwin::kArchiverCount);
+    editor::EditorSettings s{.log_path = "C:\\KORVANT.LOG", .comment_path = "C:\\COMMENT.1"};
+    for (std::size_t i = 0; i < editor::kFlagCount; ++i) s.*editor::kFlags[i].member = (n >> i) & 1;
+    for (std::size_t i = 0; i < editor::kArchiverCount; ++i) s.convert[i] = ((n * 2654435761u) >> i) & 1;
+    s.archiver = editor::kFirstArchiverCode + static_cast<int>(n % editor::kArchiverCount);
     s.scanner = static_cast<int>(n % 4);
-    return korwin::render_config(s);
+    return editor::render_config(s);
 }
 
 // korsetup's file for the n-th piece, with a line end after its last line.

@@ -13,7 +13,7 @@
 
 #include "bench/pty.h"
 #include "bench/table.h"
-#include "textwin/ncurses_device.h"
+#include "terminal/device.h"
 #include "textwin/output.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"

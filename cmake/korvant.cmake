@@ -20,3 +20,8 @@ function(korvant_add_test name)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# korvant/version.h: the suite's name and version, generated from the project's.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${PROJECT_BINARY_DIR}/generated/korvant/version.h @ONLY)
+add_library(korvant_version INTERFACE)
+target_include_directories(korvant_version INTERFACE ${PROJECT_BINARY_DIR}/generated)

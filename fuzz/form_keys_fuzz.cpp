@@ -12,7 +12,7 @@
 #include "textwin/alloc.h"
 #include "textwin/forms.h"
 #include "textwin/keyboard.h"
-#include "textwin/masks.h"
+#include "masks/masks.h"
 #include "textwin/tests/form_invariants.h"
 
 using namespace textwin;

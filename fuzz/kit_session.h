@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "textwin/memory_device.h"
+#include "memory_device/memory_device.h"
 #include "textwin/windows.h"
 
 namespace fuzz {

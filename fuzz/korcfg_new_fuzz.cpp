@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "config/dos_layout.h"
-#include "config/setup_settings.h"
-#include "config/vocabulary.h"
+#include "format/dos_layout.h"
+#include "format/setup_settings.h"
+#include "format/vocabulary.h"
 #include "fuzz/fuzz_input.h"
 #include "korcfg/new_config.h"
 

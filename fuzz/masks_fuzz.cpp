@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "textwin/masks.h"
+#include "masks/masks.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "config/cp437.h"
-#include "config/vocabulary.h"
+#include "format/cp437.h"
+#include "format/vocabulary.h"
 #include "fuzz/fuzz_input.h"
 #include "korcfg/settings_json.h"
-#include "korwin/archivers.h"
-#include "korwin/config_reader.h"
-#include "korwin/config_writer.h"
-#include "korwin/line_splitter.h"
+#include "editor/archivers.h"
+#include "editor/config_reader.h"
+#include "editor/config_writer.h"
+#include "editor/line_splitter.h"
 
 namespace {
 
-using korwin::EditorSettings;
+using editor::EditorSettings;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
@@ -36,11 +36,11 @@ std::string without_line_ends(std::string_view bytes) {
 // The same bytes in pieces of 1 to 7 bytes, as a file read in blocks cuts them anywhere.
 std::vector<std::string> lines_in_pieces(std::string_view bytes) {
     std::vector<std::string> lines;
-    korwin::LineSplitter splitter;
+    editor::LineSplitter splitter;
     const auto take = [&](std::string_view line) { lines.emplace_back(line); };
     for (std::size_t at = 0, size = 1; at < bytes.size(); at += size, size = size % 7 + 1)
-        korwin::split_lines(splitter, bytes.substr(at, size), take);
-    korwin::finish_lines(splitter, take);
+        editor::split_lines(splitter, bytes.substr(at, size), take);
+    editor::finish_lines(splitter, take);
     return lines;
 }
 
@@ -58,10 +58,10 @@ void check_path(const std::string& path) {
 }
 
 void check_model(const EditorSettings& s) {
-    for (const korwin::FlagInfo& flag : korwin::kFlags) FUZZ_CHECK(holds_0_or_1(s.*flag.member), flag.field.data());
+    for (const editor::FlagInfo& flag : editor::kFlags) FUZZ_CHECK(holds_0_or_1(s.*flag.member), flag.field.data());
     for (const bool& marked : s.convert) FUZZ_CHECK(holds_0_or_1(marked), "convert flag");
-    FUZZ_CHECK(s.scanner >= korwin::kNoScanner && s.scanner <= korwin::kTbscan, std::to_string(s.scanner));
-    FUZZ_CHECK(s.archiver == 0 || korwin::is_archiver_code(s.archiver), std::to_string(s.archiver));
+    FUZZ_CHECK(s.scanner >= editor::kNoScanner && s.scanner <= editor::kTbscan, std::to_string(s.scanner));
+    FUZZ_CHECK(s.archiver == 0 || editor::is_archiver_code(s.archiver), std::to_string(s.archiver));
     check_path(s.log_path);
     check_path(s.comment_path);
     FUZZ_CHECK(s.config_path == EditorSettings{}.config_path && s.fresh, "the reader keeps to the settings it reads");
@@ -78,10 +78,10 @@ void check_shown(const EditorSettings& s) {
 
 EditorSettings all_set() {
     EditorSettings s;
-    for (const korwin::FlagInfo& flag : korwin::kFlags) s.*flag.member = true;
+    for (const editor::FlagInfo& flag : editor::kFlags) s.*flag.member = true;
     s.convert.fill(true);
-    s.scanner = korwin::kTbscan;
-    s.archiver = korwin::kRar;
+    s.scanner = editor::kTbscan;
+    s.archiver = editor::kRar;
     return s;
 }
 
@@ -93,7 +93,7 @@ bool path_reads_back_alone(std::string_view suffix, std::string EditorSettings::
     for (EditorSettings base : {EditorSettings{}, all_set()}) {
         EditorSettings expected = base;
         expected.*member = s.*member;
-        korwin::parse_config_line(line, base);
+        editor::parse_config_line(line, base);
         if (!(base == expected)) return false;
     }
     return true;
@@ -106,18 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     std::vector<std::string> lines;
     EditorSettings read;
-    korwin::read_config_bytes(bytes, read, [&](std::string_view line) { lines.emplace_back(line); });
+    editor::read_config_bytes(bytes, read, [&](std::string_view line) { lines.emplace_back(line); });
     // Inputs shorter than the bound on a line cannot hold a line that is cut.
-    FUZZ_CHECK(bytes.size() > korwin::kLongestLine || joined(lines) == without_line_ends(bytes),
+    FUZZ_CHECK(bytes.size() > editor::kLongestLine || joined(lines) == without_line_ends(bytes),
                "a byte was lost or added between the lines");
-    for (const std::string& line : lines) FUZZ_CHECK(line.size() <= korwin::kLongestLine, "a line longer than the bound");
+    for (const std::string& line : lines) FUZZ_CHECK(line.size() <= editor::kLongestLine, "a line longer than the bound");
     FUZZ_CHECK(lines_in_pieces(bytes) == lines, "the lines depend on how the bytes arrive");
     check_model(read);
     check_shown(read);
 
-    const std::string written = korwin::render_config(read);
+    const std::string written = editor::render_config(read);
     EditorSettings again;
-    korwin::read_config_bytes(written, again);
+    editor::read_config_bytes(written, again);
     if (path_reads_back_alone(config::kWindowsCommentFileSuffix, &EditorSettings::comment_path, read) &&
         path_reads_back_alone(config::kWindowsLogFileSuffix, &EditorSettings::log_path, read))
         FUZZ_CHECK(again == read, "what the editor writes reads back to something else");

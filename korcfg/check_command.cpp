@@ -4,8 +4,8 @@
 
 #include "korcfg/line_check.h"
 #include "korcfg/read_failure.h"
-#include "korwin/config_reader.h"
-#include "korwin/editor.h"
+#include "editor/config_reader.h"
+#include "editor/editor.h"
 
 namespace korcfg {
 
@@ -100,9 +100,9 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     printer.begin();
     for (const std::string& file : options.files) {
         FileCheck lines;
-        korwin::EditorSettings read;  // the reader's own pass, which hands over each line
+        editor::EditorSettings read;  // the reader's own pass, which hands over each line
         std::string why_not;
-        const korwin::ReadStatus status = korwin::read_config_file(
+        const editor::ReadStatus status = editor::read_config_file(
             file, read,
             [&](std::string_view line) {
                 for (const Finding& f : check_line(lines, line)) {
@@ -111,7 +111,7 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
                 }
             },
             &why_not);
-        if (status == korwin::ReadStatus::read) continue;
+        if (status == editor::ReadStatus::read) continue;
         err << "korcfg: " << read_failure(file, status, why_not) << '\n';
         unreadable = true;
     }

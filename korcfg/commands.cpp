@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "config/file_io.h"
-#include "config/version.h"
+#include "files/file_io.h"
+#include "korvant/version.h"
 #include "korcfg/check_command.h"
 #include "korcfg/new_config.h"
 #include "korcfg/read_failure.h"
 #include "korcfg/settings_json.h"
-#include "korwin/config_writer.h"
-#include "korwin/editor.h"
+#include "editor/config_writer.h"
+#include "editor/editor.h"
 
 namespace korcfg {
 namespace {
@@ -46,10 +46,10 @@ bool fail(std::ostream& err, const std::string& message) {
 }
 
 // Reads a file as the editor's Read Config does.
-bool read_into(korwin::Editor& editor, const std::string& path, std::ostream& err) {
+bool read_into(editor::Editor& editor, const std::string& path, std::ostream& err) {
     std::string why_not;
-    const korwin::ReadStatus status = korwin::read_config(editor, path, {}, {}, &why_not);
-    return status == korwin::ReadStatus::read || fail(err, read_failure(path, status, why_not));
+    const editor::ReadStatus status = editor::read_config(editor, path, {}, {}, &why_not);
+    return status == editor::ReadStatus::read || fail(err, read_failure(path, status, why_not));
 }
 
 bool written(std::ostream& out, std::ostream& err) {
@@ -59,7 +59,7 @@ bool written(std::ostream& out, std::ostream& err) {
 
 bool show(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
     if (files.empty()) return fail(err, "show needs at least one FILE (see korcfg --help)");
-    korwin::Editor editor = korwin::start_editor();
+    editor::Editor editor = editor::start_editor();
     for (const std::string& file : files) {
         if (!read_into(editor, file, err)) return false;
     }
@@ -71,14 +71,14 @@ bool convert(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (args.size() != 2) return fail(err, "convert needs IN and OUT (see korcfg --help)");
     const std::string& in = args[0];
     const std::string& to = args[1];
-    korwin::Editor editor = korwin::start_editor();
+    editor::Editor editor = editor::start_editor();
     if (!read_into(editor, in, err)) return false;
-    korwin::next_page(editor);
+    const std::string converted = editor::converted_config(editor);
     if (to == "-") {
-        out << korwin::render_config(editor.settings);
+        out << converted;
         return written(out, err);
     }
-    const korwin::WriteResult result = korwin::write_config(editor, [&](const std::string&) { return to; });
+    const editor::WriteResult result = editor::save_file(to, converted);
     return result.ok || fail(err, result.error);
 }
 
@@ -93,7 +93,7 @@ bool create(const std::vector<std::string>& args, std::ostream& err) {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     // Standard output may be a file too: a file size limit is then a write error like any other.
-    const config::FileSizeSignalIgnored writing;
+    const files::FileSizeSignalIgnored writing;
     if (args.empty()) {
         err << kUsage;
         return 1;
@@ -105,7 +105,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << kUsage << '\n' << kCheckTraps << '\n' << new_config_help();
         ok = written(out, err);
     } else if (command == "--version") {
-        out << "korcfg " << config::kVersion << '\n';
+        out << "korcfg " << korvant::kVersion << '\n';
         ok = written(out, err);
     } else if (command == "check") {
         return check(rest, out, err);

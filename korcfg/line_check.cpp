@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "config/cp437.h"
-#include "config/vocabulary.h"
+#include "format/cp437.h"
+#include "format/vocabulary.h"
 #include "korcfg/settings_json.h"
-#include "korwin/archivers.h"
-#include "korwin/fragment_scanner.h"
-#include "textwin/ascii.h"
+#include "editor/archivers.h"
+#include "editor/fragment_scanner.h"
+#include "masks/ascii.h"
 
 namespace korcfg {
 namespace {
 
-using korwin::ReaderStep;
-using korwin::StepReport;
+using editor::ReaderStep;
+using editor::StepReport;
 
 std::string in_quotes(std::string_view cp437) {
     std::string text = config::cp437_to_utf8(cp437);
@@ -40,11 +40,11 @@ void add_once(std::vector<std::string>& items, std::string item) {
 std::string first_word(std::string_view line) { return std::string(line.substr(0, line.find(' '))); }
 
 std::string archiver_name(int code) {
-    return first_word(config::kWindowsConvertLines[korwin::archiver_index(code)]);
+    return first_word(config::kWindowsConvertLines[editor::archiver_index(code)]);
 }
 
 std::string scanner_name(int scanner) {
-    return first_word(config::kWindowsScannerLines[static_cast<std::size_t>(scanner - korwin::kViruscan)]);
+    return first_word(config::kWindowsScannerLines[static_cast<std::size_t>(scanner - editor::kViruscan)]);
 }
 
 std::string_view member_of(const StepReport& s) {
@@ -53,7 +53,7 @@ std::string_view member_of(const StepReport& s) {
     case ReaderStep::comment_path: return kCommentPathMember;
     case ReaderStep::log_path: return kLogPathMember;
     case ReaderStep::yes:
-    case ReaderStep::no: return korwin::kFlags[s.flag].field;
+    case ReaderStep::no: return editor::kFlags[s.flag].field;
     case ReaderStep::archiver: return kArchiverMember;
     case ReaderStep::convert: return kConvertMember;
     case ReaderStep::comment: break;
@@ -86,7 +86,7 @@ std::vector<StepReport> effects(const std::vector<StepReport>& steps) {
     return last;
 }
 
-std::string note_text(const StepReport& s, const korwin::EditorSettings& settings) {
+std::string note_text(const StepReport& s, const editor::EditorSettings& settings) {
     const std::string member(member_of(s));
     switch (s.step) {
     case ReaderStep::yes: return "sets " + member;
@@ -163,9 +163,9 @@ bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std:
 // A ";" after the start of a line: what the line would have set without it.
 void comment_trap(Line& l) {
     if (l.text[l.text.find_first_not_of(" \t")] == ';') return;  // meant as a comment
-    korwin::EditorSettings scratch;
+    editor::EditorSettings scratch;
     std::vector<StepReport> would;
-    korwin::explain_config_line(l.text, scratch, would, korwin::CommentRule::ignored);
+    editor::explain_config_line(l.text, scratch, would, editor::CommentRule::ignored);
     std::vector<std::string> items;  // what would have set something: "YES", "RAR", "log path"
     std::string_view first_member;
     for (const StepReport& s : would) {
@@ -226,7 +226,7 @@ void several_names_trap(Line& l, const std::vector<StepReport>& last) {
     }
 }
 
-void path_traps(Line& l, const StepReport& s, const korwin::EditorSettings& settings) {
+void path_traps(Line& l, const StepReport& s, const editor::EditorSettings& settings) {
     const std::string_view member = member_of(s);
     if (!sets(s)) {
         l.warn(member, "no \"=\" on this line: " + std::string(member) + " is left as it was");
@@ -237,9 +237,9 @@ void path_traps(Line& l, const StepReport& s, const korwin::EditorSettings& sett
     if (l.text.find('=') != last_equals)
         l.warn(member, "the " + path_name(s) + " holds \"=\": it reads back as " + in_quotes(path));
     // What the path would do as a line of its own.
-    korwin::EditorSettings scratch;
+    editor::EditorSettings scratch;
     std::vector<StepReport> own;
-    korwin::explain_config_line(l.text.substr(0, last_equals), scratch, own);
+    editor::explain_config_line(l.text.substr(0, last_equals), scratch, own);
     std::vector<std::string> words;
     for (const StepReport& o : own) add_once(words, in_quotes(o.word));
     if (!words.empty())
@@ -276,7 +276,7 @@ bool unknown_formats(Line& l) {
 std::vector<Finding> check_line(FileCheck& file, std::string_view line) {
     ++file.line;
     std::vector<Finding> findings;
-    korwin::explain_config_line(line, file.settings, file.steps);
+    editor::explain_config_line(line, file.settings, file.steps);
     Line l{line, upper(line), file.steps, findings};
     if (file.steps.empty()) {
         if (!blank(line)) l.warn({}, "sets nothing and is not a comment");

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "config/dos_layout.h"
-#include "config/file_io.h"
-#include "config/new_file.h"
-#include "config/setup_settings.h"
-#include "config/vocabulary.h"
-#include "textwin/masks.h"
+#include "format/dos_layout.h"
+#include "files/file_io.h"
+#include "files/new_file.h"
+#include "format/setup_settings.h"
+#include "format/vocabulary.h"
+#include "masks/masks.h"
 
 namespace korcfg {
 namespace {
@@ -72,15 +72,15 @@ bool apply_assignments(config::SetupSettings& settings, const std::vector<std::s
 bool write_new_config(const std::string& path, const std::vector<std::string>& assignments, std::string& error) {
     config::SetupSettings settings;
     if (!apply_assignments(settings, assignments, error)) return false;
-    config::NewFile file;
-    switch (config::new_file_save(file, path, config::render_dos_layout(settings).file)) {
-    case config::NewFileStatus::ok:
+    files::NewFile file;
+    switch (files::new_file_save(file, path, config::render_dos_layout(settings).file)) {
+    case files::NewFileStatus::ok:
         return true;
-    case config::NewFileStatus::exists:
+    case files::NewFileStatus::exists:
         error = path + " already exists";
         return false;
     default:
-        error = "cannot write " + path + ": " + config::error_text(file.error);
+        error = "cannot write " + path + ": " + files::error_text(file.error);
         return false;
     }
 }

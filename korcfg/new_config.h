@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config/setup_settings.h"
+#include "format/setup_settings.h"
 
 namespace korcfg {
 

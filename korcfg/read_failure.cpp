@@ -1,12 +1,12 @@
 #include "korcfg/read_failure.h"
 
-#include "korwin/editor.h"
+#include "editor/editor.h"
 
 namespace korcfg {
 
-std::string read_failure(const std::string& path, korwin::ReadStatus status, const std::string& why_not) {
+std::string read_failure(const std::string& path, editor::ReadStatus status, const std::string& why_not) {
     const std::string what =
-        status == korwin::ReadStatus::failed ? std::string("read error") : std::string(korwin::kNotFoundMessage);
+        status == editor::ReadStatus::failed ? std::string("read error") : std::string(editor::kNotFoundMessage);
     return path + ": " + what + " (" + why_not + ")";
 }
 

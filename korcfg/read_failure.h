@@ -2,11 +2,11 @@
 // What korcfg says of a file it could not read, for every command that reads one.
 #include <string>
 
-#include "korwin/config_reader.h"
+#include "editor/config_reader.h"
 
 namespace korcfg {
 
 // "FILE: No such file found (REASON)" or "FILE: read error (REASON)"; `status` is not `read`.
-std::string read_failure(const std::string& path, korwin::ReadStatus status, const std::string& why_not);
+std::string read_failure(const std::string& path, editor::ReadStatus status, const std::string& why_not);
 
 }  // namespace korcfg

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "korwin/editor_settings.h"
+#include "editor/editor_settings.h"
 
 namespace korcfg {
 
@@ -15,6 +15,6 @@ inline constexpr std::string_view kArchiverMember = "archiver";
 inline constexpr std::string_view kConvertMember = "convert";
 
 // Paths decoded from code page 437 to UTF-8; flags and convert marks as 0 or 1.
-nlohmann::ordered_json settings_json(const korwin::EditorSettings& settings);
+nlohmann::ordered_json settings_json(const editor::EditorSettings& settings);
 
 }  // namespace korcfg

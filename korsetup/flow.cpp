@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "config/cp437.h"
-#include "config/dos_layout.h"
-#include "config/file_io.h"
-#include "config/frames.h"
-#include "config/new_file.h"
+#include "format/cp437.h"
+#include "format/dos_layout.h"
+#include "files/file_io.h"
+#include "format/frames.h"
+#include "files/new_file.h"
 
 namespace korsetup {
 namespace {
@@ -40,8 +40,8 @@ std::string banner() {
 }
 
 int write_config(const config::SetupSettings& settings, const std::string& path, const FlowOptions& options) {
-    config::NewFile file;
-    if (config::new_file_open(file, path) != config::NewFileStatus::ok) {
+    files::NewFile file;
+    if (files::new_file_open(file, path) != files::NewFileStatus::ok) {
         show(options, kCannotCreateMessage);
         return kExitCannotWrite;
     }
@@ -49,16 +49,16 @@ int write_config(const config::SetupSettings& settings, const std::string& path,
     // The prompt that follows the program starts on a line of its own.
     show(options, banner() + layout.echo + "\n");
 
-    config::NewFileStatus status = config::new_file_write(file, layout.file);
-    if (status == config::NewFileStatus::ok) status = config::new_file_commit(file);
+    files::NewFileStatus status = files::new_file_write(file, layout.file);
+    if (status == files::NewFileStatus::ok) status = files::new_file_commit(file);
     switch (status) {
-    case config::NewFileStatus::ok:
+    case files::NewFileStatus::ok:
         return kExitWritten;
-    case config::NewFileStatus::exists:
+    case files::NewFileStatus::exists:
         show(options, kExistsMessage);
         return kExitExists;
     default:
-        show(options, "\nERROR: Problems writing KORVANT.CFG: " + config::error_text(file.error) + "\n");
+        show(options, "\nERROR: Problems writing KORVANT.CFG: " + files::error_text(file.error) + "\n");
         return kExitCannotWrite;
     }
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "config/setup_settings.h"
+#include "format/setup_settings.h"
 
 namespace korsetup {
 

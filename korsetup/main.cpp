@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "config/cp437.h"
+#include "format/cp437.h"
 #include "korsetup/flow.h"
 #include "korsetup/screens.h"
-#include "textwin/ncurses_device.h"
+#include "terminal/device.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "config/setup_settings.h"
+#include "format/setup_settings.h"
 
 namespace korsetup {
 

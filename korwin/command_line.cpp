@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "config/version.h"
+#include "korvant/version.h"
 #include "korwin/qt_text.h"
 
 namespace korwin {
@@ -25,7 +25,7 @@ bool asks_for_help_or_version(int argc, char** argv) {
 
 std::optional<std::string> file_from_command_line(int argc, char** argv) {
     QCoreApplication::setApplicationName("korwin");
-    QCoreApplication::setApplicationVersion(from_ascii(config::kVersion));
+    QCoreApplication::setApplicationVersion(from_ascii(korvant::kVersion));
     QCommandLineParser parser;
     // Qt's programs take "-platform", "-style": a single dash starts a word, not letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -23,7 +23,7 @@ struct FlagBox {
 
 // By kFlags: FUSELOG, FADDCOMMENT, FSTRIPCOMMENT, FEXP_EXE, FDELETEFILES, FBREAKAV, FLISTFILES,
 // FCHECK4VIRUS, FNORMAL2EXTRA, FRECURSE.
-constexpr std::array<FlagBox, kFlagCount> kFlagBoxes = {{
+constexpr std::array<FlagBox, editor::kFlagCount> kFlagBoxes = {{
     {0, {240, 600, 3255, 255}, 3},
     {0, {240, 1080, 3255, 255}, 4},
     {0, {240, 1560, 3255, 255}, 5},
@@ -52,7 +52,7 @@ void add_label(QWidget* frame, const QString& name, const QString& caption, Twip
 
 Page1Form make_page_1() {
     Page1Form page;
-    page.window = make_form("Form1", "Korvant Configuration Editor - PAGE 1", {1380, 2376, 8628, 5304});
+    page.window = make_form("Form1", "Korvant Configuration editor::Editor - PAGE 1", {1380, 2376, 8628, 5304});
     QWidget* form = page.window.get();
     const std::array<QGroupBox*, 2> frames = {
         add_control<QGroupBox>(form, "Frame3D1", "Options", {120, 240, 3495, 2775}),
@@ -61,9 +61,9 @@ Page1Form make_page_1() {
     auto* names = add_control<QGroupBox>(form, "Frame3D3", "File Names", {120, 3120, 7092, 2052});
 
     TabStops tabs;
-    for (std::size_t i = 0; i < kFlagCount; ++i) {
+    for (std::size_t i = 0; i < editor::kFlagCount; ++i) {
         const FlagBox& box = kFlagBoxes[i];
-        const FlagInfo& flag = kFlags[i];
+        const editor::FlagInfo& flag = editor::kFlags[i];
         page.flags[i] = add_control<QCheckBox>(frames[static_cast<std::size_t>(box.frame)], from_ascii(flag.check_box),
                                                from_ascii(flag.caption), box.place);
         tabs.emplace_back(box.tab, page.flags[i]);
@@ -81,9 +81,9 @@ Page1Form make_page_1() {
     return page;
 }
 
-std::optional<Page1State> page_1_state(const Page1Form& page, QString& refused) {
-    Page1State state;
-    for (std::size_t i = 0; i < kFlagCount; ++i) state.checked[i] = page.flags[i]->isChecked();
+std::optional<editor::Page1State> read_page_1_controls(const Page1Form& page, QString& refused) {
+    editor::Page1State state;
+    for (std::size_t i = 0; i < editor::kFlagCount; ++i) state.checked[i] = page.flags[i]->isChecked();
     const auto log_file = to_cp437(page.log_file->text());
     const auto comment_file = to_cp437(page.comment_file->text());
     if (!log_file || !comment_file) {
@@ -95,8 +95,8 @@ std::optional<Page1State> page_1_state(const Page1Form& page, QString& refused) 
     return state;
 }
 
-void show_page_1_state(const Page1Form& page, const Page1State& state) {
-    for (std::size_t i = 0; i < kFlagCount; ++i) page.flags[i]->setChecked(state.checked[i]);
+void show_page_1_controls(const Page1Form& page, const editor::Page1State& state) {
+    for (std::size_t i = 0; i < editor::kFlagCount; ++i) page.flags[i]->setChecked(state.checked[i]);
     page.log_file->setText(from_cp437(state.log_file));
     page.comment_file->setText(from_cp437(state.comment_file));
 }

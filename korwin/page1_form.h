@@ -9,13 +9,13 @@
 #include <optional>
 
 #include "korwin/form_builder.h"
-#include "korwin/pages.h"
+#include "editor/pages.h"
 
 namespace korwin {
 
 struct Page1Form {
     std::unique_ptr<FormWindow> window;
-    std::array<QCheckBox*, kFlagCount> flags{};  // in the order of kFlags
+    std::array<QCheckBox*, editor::kFlagCount> flags{};  // in the order of editor::kFlags
     QLineEdit* log_file = nullptr;
     QLineEdit* comment_file = nullptr;
     QPushButton* read_config = nullptr;
@@ -27,8 +27,8 @@ Page1Form make_page_1();
 
 // What page 1 shows. Nothing, with the caption of the box in `refused`, when a file name holds a
 // character that code page 437 lacks and so cannot go into the file.
-std::optional<Page1State> page_1_state(const Page1Form& page, QString& refused);
+std::optional<editor::Page1State> read_page_1_controls(const Page1Form& page, QString& refused);
 
-void show_page_1_state(const Page1Form& page, const Page1State& state);
+void show_page_1_controls(const Page1Form& page, const editor::Page1State& state);
 
 }  // namespace korwin

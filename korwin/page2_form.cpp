@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "korwin/archivers.h"
+#include "editor/archivers.h"
 #include "korwin/qt_text.h"
 
 namespace korwin {
@@ -22,7 +22,7 @@ struct ArchiverControls {
 };
 
 // By archiver code, from PKZIP2 to RAR.
-constexpr std::array<ArchiverControls, kArchiverCount> kPlaces = {{
+constexpr std::array<ArchiverControls, editor::kArchiverCount> kPlaces = {{
     {{{360, 720, 1215, 255}, 42}, {{3240, 720, 1215, 255}, 16}},
     {{{360, 1080, 1215, 255}, 2}, {{3240, 1080, 1215, 255}, 17}},
     {{{360, 1440, 975, 255}, 3}, {{3240, 1440, 1215, 255}, 18}},
@@ -44,14 +44,14 @@ constexpr std::array<ArchiverControls, kArchiverCount> kPlaces = {{
 
 Page2Form make_page_2() {
     Page2Form page;
-    page.window = make_form("Form2", "Korvant Configuration Editor  - PAGE 2", {132, 2388, 7920, 5064});
+    page.window = make_form("Form2", "Korvant Configuration editor::Editor  - PAGE 2", {132, 2388, 7920, 5064});
     QWidget* form = page.window.get();
     auto* main_archiver = add_control<QGroupBox>(form, "Frame3D1", "Main Archiver", {120, 240, 3015, 4575});
     auto* to_convert = add_control<QGroupBox>(form, "Frame3D2", "Files to Convert", {3120, 240, 3015, 4575});
     page.archiver = new OptionGroup(form);
     TabStops tabs;
-    for (std::size_t i = 0; i < kArchiverCount; ++i) {
-        const ArchiverInfo& archiver = kArchivers[i];
+    for (std::size_t i = 0; i < editor::kArchiverCount; ++i) {
+        const editor::ArchiverInfo& archiver = editor::kArchivers[i];
         const ArchiverControls& places = kPlaces[i];
         auto* option = add_control<QRadioButton>(main_archiver, from_ascii(archiver.option_button),
                                                  from_ascii(archiver.option_caption), places.option.place);
@@ -68,16 +68,16 @@ Page2Form make_page_2() {
     return page;
 }
 
-Page2State page_2_state(const Page2Form& page) {
-    Page2State state;
+editor::Page2State read_page_2_controls(const Page2Form& page) {
+    editor::Page2State state;
     state.selected = std::max(page.archiver->checkedId(), 0);
-    for (std::size_t i = 0; i < kArchiverCount; ++i) state.checked[i] = page.converts[i]->isChecked();
+    for (std::size_t i = 0; i < editor::kArchiverCount; ++i) state.checked[i] = page.converts[i]->isChecked();
     return state;
 }
 
-void show_page_2_state(const Page2Form& page, const Page2State& state) {
+void show_page_2_controls(const Page2Form& page, const editor::Page2State& state) {
     page.archiver->select(state.selected);
-    for (std::size_t i = 0; i < kArchiverCount; ++i) page.converts[i]->setChecked(state.checked[i]);
+    for (std::size_t i = 0; i < editor::kArchiverCount; ++i) page.converts[i]->setChecked(state.checked[i]);
 }
 
 }  // namespace korwin

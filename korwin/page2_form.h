@@ -9,14 +9,14 @@
 
 #include "korwin/form_builder.h"
 #include "korwin/option_group.h"
-#include "korwin/pages.h"
+#include "editor/pages.h"
 
 namespace korwin {
 
 struct Page2Form {
     std::unique_ptr<FormWindow> window;
     OptionGroup* archiver = nullptr;                   // the option buttons; ids are archiver codes
-    std::array<QCheckBox*, kArchiverCount> converts{};  // by code - kFirstArchiverCode
+    std::array<QCheckBox*, editor::kArchiverCount> converts{};  // by code - editor::kFirstArchiverCode
     QPushButton* back = nullptr;
     QPushButton* write_config = nullptr;
     QPushButton* exit = nullptr;
@@ -24,7 +24,7 @@ struct Page2Form {
 
 Page2Form make_page_2();
 
-Page2State page_2_state(const Page2Form& page);
-void show_page_2_state(const Page2Form& page, const Page2State& state);
+editor::Page2State read_page_2_controls(const Page2Form& page);
+void show_page_2_controls(const Page2Form& page, const editor::Page2State& state);
 
 }  // namespace korwin

@@ -8,16 +8,16 @@ namespace korwin {
 namespace {
 
 std::string ask_file_to_open(const Dialogs& dialogs) {
-    return to_file_name(dialogs.ask(from_ascii(kOpenTitle), from_ascii(kOpenPrompt), QString()));
+    return to_file_name(dialogs.ask(from_ascii(editor::kOpenTitle), from_ascii(editor::kOpenPrompt), QString()));
 }
 
 void read_config_clicked(Program& program) { read_config_named(program, ask_file_to_open(program.dialogs)); }
 
 void write_config_clicked(Program& program) {
-    program.editor.page2 = page_2_state(*program.page2);
+    program.editor.page2 = read_page_2_controls(*program.page2);
     QString name;
-    const WriteResult result = write_config(program.editor, [&](const std::string& offered) {
-        name = program.dialogs.ask(from_ascii(kSaveTitle), from_ascii(kSavePrompt), from_file_name(offered));
+    const editor::WriteResult result = editor::write_config(program.editor, [&](const std::string& offered) {
+        name = program.dialogs.ask(from_ascii(editor::kSaveTitle), from_ascii(editor::kSavePrompt), from_file_name(offered));
         return to_file_name(name);
     });
     // An empty name is the Cancel of the input box: nothing written, nothing to say.
@@ -29,7 +29,7 @@ void write_config_clicked(Program& program) {
 void create_page_2(Program& program) {
     program.page2 = make_page_2();
     Page2Form& page = *program.page2;
-    show_page_2_state(page, *program.editor.page2);
+    show_page_2_controls(page, *program.editor.page2);
     QWidget* window = page.window.get();
     QObject::connect(page.back, &QPushButton::clicked, window, [&program] {
         program.page2->window->hide();
@@ -42,14 +42,14 @@ void create_page_2(Program& program) {
 
 void next_page_clicked(Program& program) {
     QString refused;
-    std::optional<Page1State> state = page_1_state(program.page1, refused);
+    std::optional<editor::Page1State> state = read_page_1_controls(program.page1, refused);
     if (!state) {
         program.dialogs.tell(QMessageBox::Warning, "Next Page",
                              "The " + refused + " name holds a character that KORVANT.CFG cannot hold (code page 437).");
         return;
     }
     program.editor.page1 = std::move(*state);
-    next_page(program.editor);
+    editor::next_page(program.editor);
     if (!program.page2) create_page_2(program);
     program.page1.window->hide();
     program.page2->window->show();
@@ -69,28 +69,28 @@ void read_config_named(Program& program, const std::string& entered) {
     std::error_code no_size;
     const std::uintmax_t size = std::filesystem::file_size(entered, no_size);
     if (!no_size) lines.reserve(size);
-    const ReadStatus status = read_config(
+    const editor::ReadStatus status = editor::read_config(
         program.editor, entered, [&lines](std::string_view line) { lines.add(line); },
         [&dialogs] {
-            dialogs.tell(QMessageBox::Warning, from_ascii(kNotFoundTitle), from_ascii(kNotFoundMessage));
+            dialogs.tell(QMessageBox::Warning, from_ascii(editor::kNotFoundTitle), from_ascii(editor::kNotFoundMessage));
             return ask_file_to_open(dialogs);
         });
     program.list->lines->set_lines(std::move(lines));
-    if (status == ReadStatus::failed) {
+    if (status == editor::ReadStatus::failed) {
         dialogs.tell(QMessageBox::Warning, "Read Config",
                      "Cannot read all of " + from_file_name(entered) + ": only the lines before the error were taken.");
     }
-    show_page_1_state(program.page1, program.editor.page1);
+    show_page_1_controls(program.page1, program.editor.page1);
 }
 
 std::unique_ptr<Program> start_program(Dialogs dialogs, std::function<void()> end) {
-    auto owned = std::make_unique<Program>(Program{.editor = start_editor(),
+    auto owned = std::make_unique<Program>(Program{.editor = editor::start_editor(),
                                                    .dialogs = std::move(dialogs),
                                                    .end = std::move(end),
                                                    .page1 = make_page_1()});
     Program& program = *owned;
     Page1Form& page = program.page1;
-    show_page_1_state(page, program.editor.page1);
+    show_page_1_controls(page, program.editor.page1);
     QWidget* window = page.window.get();
     QObject::connect(page.read_config, &QPushButton::clicked, window, [&program] { read_config_clicked(program); });
     QObject::connect(page.next_page, &QPushButton::clicked, window, [&program] { next_page_clicked(program); });

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "korwin/dialogs.h"
-#include "korwin/editor.h"
+#include "editor/editor.h"
 #include "korwin/list_form.h"
 #include "korwin/page1_form.h"
 #include "korwin/page2_form.h"
@@ -15,7 +15,7 @@
 namespace korwin {
 
 struct Program {
-    Editor editor;
+    editor::Editor editor;
     Dialogs dialogs;
     std::function<void()> end;  // Exit, or a page closed by the window manager
     Page1Form page1;

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "config/cp437.h"
+#include "format/cp437.h"
 
 namespace korwin {
 

@@ -5,7 +5,7 @@
 #include "textwin/forms.h"
 #include "textwin/help.h"
 #include "textwin/help_stack.h"
-#include "textwin/masks.h"
+#include "masks/masks.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 

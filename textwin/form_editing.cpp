@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "textwin/masks.h"
+#include "masks/masks.h"
 #include "textwin/windows.h"
 
 namespace textwin {

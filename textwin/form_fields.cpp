@@ -4,7 +4,7 @@
 
 #include "textwin/alloc.h"
 #include "textwin/forms.h"
-#include "textwin/masks.h"
+#include "masks/masks.h"
 #include "textwin/windows.h"
 
 namespace textwin {

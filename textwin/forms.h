@@ -4,7 +4,7 @@
 // and writes them only when the form ends normally.
 #include <cstdint>
 
-#include "textwin/masks.h"
+#include "masks/masks.h"
 
 namespace textwin {
 

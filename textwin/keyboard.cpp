@@ -1,7 +1,7 @@
 // Keyboard input through the installed device, and the single-key prompt.
 #include "textwin/keyboard.h"
 
-#include "textwin/ascii.h"
+#include "masks/ascii.h"
 #include "textwin/device.h"
 #include "textwin/output.h"
 #include "textwin/windows.h"

@@ -40,10 +40,10 @@ std::string program_path(const std::string& program) {
 // A file in memory above the standard streams (close-on-exec), so that no write meant for a
 // missing standard output lands in it and the archiver's standard streams can be set from it.
 // None, with errno set, when that fails.
-config::Fd memory_file(const char* name) {
-    config::Fd file(memfd_create(name, MFD_CLOEXEC));
+files::Fd memory_file(const char* name) {
+    files::Fd file(memfd_create(name, MFD_CLOEXEC));
     if (!file || file.get() > STDERR_FILENO) return file;
-    return config::Fd(fcntl(file.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+    return files::Fd(fcntl(file.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
 }
 
 // What the archiver wrote from the start of `fd` up to where it left off.
@@ -93,7 +93,7 @@ std::string archiver_problem(const ArchiverResult& result) {
 bool make_archiver_files(std::string_view input, ArchiverFiles& files) {
     files.input = memory_file("ztag-comment");
     files.output = memory_file("ztag-archiver-output");
-    return files.input && files.output && config::write_all(files.input.get(), input);
+    return files.input && files.output && files::write_all(files.input.get(), input);
 }
 
 int start_archiver(const Archiver& archiver, const std::string& archive, const ArchiverFiles& files, pid_t& pid) {

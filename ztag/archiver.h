@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/file_io.h"
+#include "files/file_io.h"
 
 namespace ztag {
 
@@ -43,8 +43,8 @@ std::string archiver_problem(const ArchiverResult& result);
 // (archivers side by side would share the offset of one file), and the file that takes what it
 // prints. Made once for each archiver that runs at once, and used again by the next.
 struct ArchiverFiles {
-    config::Fd input;
-    config::Fd output;
+    files::Fd input;
+    files::Fd output;
 };
 
 // False, with errno set, when they cannot be made.

@@ -1,6 +1,6 @@
 #include "ztag/comment_file.h"
 
-#include "config/file_io.h"
+#include "files/file_io.h"
 #include "ztag/archive_end.h"
 #include "ztag/comment.h"
 
@@ -9,14 +9,14 @@ namespace ztag {
 CommentLoad load_comment(const std::string& path, CommentFile& comment) {
     int error = 0;
     off_t size = 0;
-    const config::Fd file = config::open_regular_file(path, error, config::Links::follow, &size);
+    const files::Fd file = files::open_regular_file(path, error, files::Links::follow, &size);
     if (!file) return CommentLoad::cannot_open;
 
     StoredComment stored;
     std::string bytes;
     char buf[65536];
     while (!stored.ended && stored.text.size() <= kMaxZipComment) {
-        const std::ptrdiff_t n = config::read_some(file.get(), buf);
+        const std::ptrdiff_t n = files::read_some(file.get(), buf);
         if (n < 0) return CommentLoad::cannot_open;
         if (n == 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));

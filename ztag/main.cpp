@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/cp437.h"
+#include "format/cp437.h"
 #include "ztag/archiver.h"
 #include "ztag/jobs.h"
 #include "ztag/output.h"

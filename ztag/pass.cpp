@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "config/file_io.h"
+#include "files/file_io.h"
 
 #include "ztag/archive_end.h"
 #include "ztag/comment.h"
@@ -19,8 +19,8 @@ enum class ArchiveEnd { read, skipped, failed };
 ArchiveEnd read_archive_end(const std::string& name, std::string& end) {
     int error = 0;
     off_t size = 0;
-    const config::Fd file = config::open_regular_file(name, error, config::Links::refuse, &size);
-    if (!file && error == config::kNotRegularFile) return ArchiveEnd::skipped;  // replaced since the search
+    const files::Fd file = files::open_regular_file(name, error, files::Links::refuse, &size);
+    if (!file && error == files::kNotRegularFile) return ArchiveEnd::skipped;  // replaced since the search
     if (!file || !read_last_bytes(file.get(), size, kArchiveEndSize, end)) return ArchiveEnd::failed;
     return ArchiveEnd::read;
 }

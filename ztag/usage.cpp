@@ -1,6 +1,6 @@
 #include "ztag/usage.h"
 
-#include "config/cp437.h"
+#include "format/cp437.h"
 
 namespace ztag {
 

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "config/dos_layout.h"
-#include "config/setup_settings.h"
+#include "format/dos_layout.h"
+#include "format/setup_settings.h"
 #include "korcfg/line_check.h"
 #include "korcfg/new_config.h"
-#include "korwin/archivers.h"
-#include "korwin/config_reader.h"
-#include "korwin/config_writer.h"
-#include "korwin/editor.h"
+#include "editor/archivers.h"
+#include "editor/config_reader.h"
+#include "editor/config_writer.h"
+#include "editor/editor.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,8 +39,8 @@ void PrintTo(const Said& s, std::ostream* os) { *os << s.line << ": [" << s.sett
 std::vector<Said> said(const std::string& bytes, Severity severity) {
     FileCheck file;
     std::vector<Said> out;
-    korwin::EditorSettings read;
-    korwin::read_config_bytes(bytes, read, [&](std::string_view line) {
+    editor::EditorSettings read;
+    editor::read_config_bytes(bytes, read, [&](std::string_view line) {
         for (const Finding& f : check_line(file, line)) {
             if (f.severity == severity) out.push_back({file.line, f.setting, f.text});
         }
@@ -170,22 +170,22 @@ std::vector<std::string> random_assignments(std::mt19937& random) {
 // korcfg convert: Read Config, Next Page, Write Config.
 std::string converted(const std::string& bytes, const TempDir& dir) {
     write_file(dir.file("in.cfg"), bytes);
-    korwin::Editor editor = korwin::start_editor();
-    EXPECT_EQ(korwin::read_config(editor, dir.file("in.cfg"), {}, {}), korwin::ReadStatus::read);
-    korwin::next_page(editor);
-    return korwin::render_config(editor.settings);
+    editor::Editor editor = editor::start_editor();
+    EXPECT_EQ(editor::read_config(editor, dir.file("in.cfg"), {}, {}), editor::ReadStatus::read);
+    editor::next_page(editor);
+    return editor::render_config(editor.settings);
 }
 
 // Write Config after the user filled in both pages, in a run without Read Config.
 std::string written_by_the_editor(std::mt19937& random, const TempDir& dir) {
-    korwin::Editor editor = korwin::start_editor();
+    editor::Editor editor = editor::start_editor();
     for (bool& box : editor.page1.checked) box = random() % 2 == 0;
     editor.page1.log_file = random_path(random, 60, true);
     editor.page1.comment_file = random_path(random, 60, true);
-    korwin::next_page(editor);
-    editor.page2->selected = random() % 4 == 0 ? 0 : korwin::kFirstArchiverCode + static_cast<int>(random() % korwin::kArchiverCount);
+    editor::next_page(editor);
+    editor.page2->selected = random() % 4 == 0 ? 0 : editor::kFirstArchiverCode + static_cast<int>(random() % editor::kArchiverCount);
     for (bool& box : editor.page2->checked) box = random() % 2 == 0;
-    const korwin::WriteResult result = korwin::write_config(editor, [&](const std::string&) { return dir.file("out.cfg"); });
+    const editor::WriteResult result = editor::write_config(editor, [&](const std::string&) { return dir.file("out.cfg"); });
     EXPECT_TRUE(result.ok) << result.error;
     return read_file(dir.file("out.cfg"));
 }
@@ -205,10 +205,10 @@ TEST(CheckWrittenFiles, WithoutTrapsInTheirPathsTheyGiveNoWarning) {
         const std::string windows = written_by_the_editor(random, dir);
         ASSERT_EQ(warnings(windows), std::vector<Said>{}) << windows;
         // After a Read Config the model's scanner is written too.
-        korwin::EditorSettings read;
-        korwin::read_config_bytes(windows, read);
+        editor::EditorSettings read;
+        editor::read_config_bytes(windows, read);
         read.scanner = static_cast<int>(random() % 4);
-        ASSERT_EQ(warnings(korwin::render_config(read)), std::vector<Said>{}) << read.scanner;
+        ASSERT_EQ(warnings(editor::render_config(read)), std::vector<Said>{}) << read.scanner;
     }
 }
 
@@ -216,8 +216,8 @@ TEST(CheckWrittenFiles, WithoutTrapsInTheirPathsTheyGiveNoWarning) {
 std::size_t line_holding(const std::string& bytes, const std::string& text) {
     std::size_t found = 0;
     std::size_t number = 0;
-    korwin::EditorSettings read;
-    korwin::read_config_bytes(bytes, read, [&](std::string_view line) {
+    editor::EditorSettings read;
+    editor::read_config_bytes(bytes, read, [&](std::string_view line) {
         ++number;
         if (found == 0 && line.find(text) != std::string_view::npos) found = number;
     });
@@ -231,9 +231,9 @@ TEST(CheckWrittenFiles, APathThatHoldsATrapGetsItsWarning) {
     ASSERT_TRUE(apply_assignments(setup, {"log_file=C:\\NOTES\\KV.LOG"}, error)) << error;
     const std::string dos = config::render_dos_layout(setup).file;
     TempDir dir;
-    korwin::EditorSettings model;
+    editor::EditorSettings model;
     model.log_path = "C:\\NOTES\\KV.LOG";
-    for (const std::string& file : {dos, converted(dos, dir), korwin::render_config(model)}) {
+    for (const std::string& file : {dos, converted(dos, dir), editor::render_config(model)}) {
         Said expected = log_warning;
         expected.line = line_holding(file, "KV.LOG");
         EXPECT_EQ(warnings(file), std::vector<Said>{expected}) << file;

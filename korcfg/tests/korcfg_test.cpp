@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "config/dos_layout.h"
-#include "config/file_io.h"
-#include "config/setup_settings.h"
+#include "format/dos_layout.h"
+#include "files/file_io.h"
+#include "format/setup_settings.h"
+#include "tests/support/golden.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -119,7 +120,7 @@ TEST(KorcfgShow, AHugeLineIsCutAndTheLinesAfterItAreRead) {
     write_file(path, before);
     {
         // 256 MiB of zero bytes (a hole, so quick to make), then one more line.
-        const config::Fd fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        const files::Fd fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
         ASSERT_TRUE(fd);
         ASSERT_EQ(pwrite(fd.get(), after.data(), after.size(), static_cast<off_t>(before.size() + (256u << 20))),
                   static_cast<ssize_t>(after.size()));
@@ -203,7 +204,7 @@ TEST(KorcfgNew, WithoutMembersWritesWhatKorsetupWritesForItsDefaults) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read_file(dir.file("KORVANT.CFG")),
-              read_file(std::string(KORVANT_SOURCE_DIR) + "/config/tests/golden/dos_defaults.cfg"));
+              testsupport::golden_file("format", "dos_defaults.cfg"));
 }
 
 TEST(KorcfgNew, MembersAreFittedAsTheFormFieldsFitThem) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "config/dos_layout.h"
+#include "format/dos_layout.h"
 #include "korsetup/flow.h"
 #include "korsetup/screens.h"
 #include "textwin/alloc.h"

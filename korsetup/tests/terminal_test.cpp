@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "config/cp437.h"
-#include "config/dos_layout.h"
+#include "format/cp437.h"
+#include "format/dos_layout.h"
+#include "tests/support/golden.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -129,7 +130,7 @@ TEST_P(KorsetupTerminal, F10AtOnceEchoesOnAClearedScreen) {
     launch();
     tmux->send_keys({"F10"});
     ASSERT_EQ(tmux->wait_exit(), 0) << tmux->screen();
-    EXPECT_EQ(file(), testsupport::read_file(std::string(KORVANT_SOURCE_DIR) + "/config/tests/golden/dos_defaults.cfg"));
+    EXPECT_EQ(file(), testsupport::golden_file("format", "dos_defaults.cfg"));
 
     // The blank first line of the echo has scrolled away under the exit marker and the prompt.
     std::vector<std::string> expected = echo_of(file());

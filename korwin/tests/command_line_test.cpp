@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "config/version.h"
-#include "korwin/tests/model_helpers.h"
+#include "korvant/version.h"
+#include "editor/tests/model_helpers.h"
 #include "korwin/tests/ui_fixture.h"
 #include "tests/support/process.h"
 
@@ -23,8 +23,8 @@ TEST(CommandLine, VersionHelpAndWrongUse) {
         std::string err;  // a part
     };
     const std::vector<Case> cases = {
-        {{"--version"}, 0, "korwin " + std::string(config::kVersion) + "\n", ""},
-        {{"-v"}, 0, "korwin " + std::string(config::kVersion) + "\n", ""},
+        {{"--version"}, 0, "korwin " + std::string(korvant::kVersion) + "\n", ""},
+        {{"-v"}, 0, "korwin " + std::string(korvant::kVersion) + "\n", ""},
         {{"--help"}, 0, "Usage: ...", ""},
         {{"a.cfg", "b.cfg"}, 1, "", "one FILE at most"},
         {{"--no-such-option"}, 1, "", "Unknown option 'no-such-option'"},

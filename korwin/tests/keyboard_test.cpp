@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "korwin/tests/model_helpers.h"
+#include "editor/tests/model_helpers.h"
 #include "korwin/tests/ui_fixture.h"
 
 namespace korwin::testing_ui {
@@ -170,7 +170,7 @@ TEST_F(Keyboard, ArrowsMoveRoundTheOptionGroupInTabOrderAndSelect) {
     EXPECT_EQ(focused(), "CPKZIP2");
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), "RRAR");
-    EXPECT_TRUE(has_line(write_config(), "RAR         =  Archiver"));
+    EXPECT_TRUE(editor::has_line(write_config(), "RAR         =  Archiver"));
 }
 
 TEST_F(Keyboard, TheListWindowTakesTheFocusAtItsList) {

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "korwin/archivers.h"
-#include "korwin/tests/model_helpers.h"
+#include "editor/archivers.h"
+#include "editor/tests/model_helpers.h"
+#include "tests/support/golden.h"
 #include "korwin/tests/ui_fixture.h"
 
 namespace korwin::testing_ui {
@@ -48,7 +49,7 @@ TEST_F(Pages, FirstPage2WithoutAReadShowsTheFourDefaultFormatsAndNoArchiver) {
 
 TEST_F(Pages, AFreshRunWithNothingChangedWritesTheDefaults) {
     click("Form1", "NEXTPAGE");
-    EXPECT_EQ(write_config(), testsupport::read_file(KORWIN_GOLDEN_DIR "/fresh_defaults.cfg"));
+    EXPECT_EQ(write_config(), testsupport::golden_file("editor", "fresh_defaults.cfg"));
     // The default names went into the file only: the boxes still show empty text.
     click("Form2", "BACKTO1");
     EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "");
@@ -77,7 +78,7 @@ TEST_F(Pages, MainArchiverIsOneGroupThatCannotBeEmptiedOnceSet) {
     click("Form2", "RLHASFX");
     click("Form2", "RLHASFX");
     EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2", "RLHASFX"}));
-    EXPECT_TRUE(has_line(write_config(), "LHASFX      =  Archiver"));
+    EXPECT_TRUE(editor::has_line(write_config(), "LHASFX      =  Archiver"));
 }
 
 TEST_F(Pages, EachPage1BoxSetsItsOwnSetting) {
@@ -94,22 +95,22 @@ TEST_F(Pages, EachPage1BoxSetsItsOwnSetting) {
         click("Form1", "NEXTPAGE");
         const std::string written = write_config();
         for (std::size_t j = 0; j < std::size(yes_lines); ++j)
-            EXPECT_EQ(has_line(written, yes_lines[j]), i == j) << kPage1Boxes[i] << " / " << yes_lines[j];
+            EXPECT_EQ(editor::has_line(written, yes_lines[j]), i == j) << kPage1Boxes[i] << " / " << yes_lines[j];
         click("Form2", "BACKTO1");
     }
 }
 
 TEST_F(Pages, EachPage2ControlSetsItsArchiver) {
     click("Form1", "NEXTPAGE");
-    for (const ArchiverInfo& archiver : kArchivers) {
+    for (const editor::ArchiverInfo& archiver : editor::kArchivers) {
         SCOPED_TRACE(std::string(archiver.option_button));
         const std::string option(archiver.option_button);
         click("Form2", option.c_str());
-        for (const ArchiverInfo& other : kArchivers) check("Form2", std::string(other.check_box).c_str(), &other == &archiver);
+        for (const editor::ArchiverInfo& other : editor::kArchivers) check("Form2", std::string(other.check_box).c_str(), &other == &archiver);
         const std::string written = write_config();
-        const std::size_t i = archiver_index(archiver.code);
-        EXPECT_TRUE(has_line(written, std::string(config::kWindowsArchiverLines[i])));
-        EXPECT_TRUE(has_line(written, std::string(config::kWindowsConvertLines[i])));
+        const std::size_t i = editor::archiver_index(archiver.code);
+        EXPECT_TRUE(editor::has_line(written, std::string(config::kWindowsArchiverLines[i])));
+        EXPECT_TRUE(editor::has_line(written, std::string(config::kWindowsConvertLines[i])));
         EXPECT_EQ(occurrences(written, "=  Archiver"), 1u);
         EXPECT_EQ(occurrences(written, "=  convert\r\n"), 1u);
     }
@@ -118,11 +119,11 @@ TEST_F(Pages, EachPage2ControlSetsItsArchiver) {
 TEST_F(Pages, UncheckingAfterGoingBackClearsTheSetting) {
     check("Form1", "FRECURSE", true);
     click("Form1", "NEXTPAGE");
-    EXPECT_TRUE(has_line(write_config("A.CFG"), " YES        =  Recurse Subdirs"));
+    EXPECT_TRUE(editor::has_line(write_config("A.CFG"), " YES        =  Recurse Subdirs"));
     click("Form2", "BACKTO1");
     check("Form1", "FRECURSE", false);
     click("Form1", "NEXTPAGE");
-    EXPECT_TRUE(has_line(write_config("B.CFG"), " NO         =  Recurse Subdirs"));
+    EXPECT_TRUE(editor::has_line(write_config("B.CFG"), " NO         =  Recurse Subdirs"));
 }
 
 TEST_F(Pages, ABlankFileNameIsANameNotAnEmptyBox) {
@@ -130,14 +131,14 @@ TEST_F(Pages, ABlankFileNameIsANameNotAnEmptyBox) {
     type_into("FCOMMENTFILE", "d:\\notes\\c.txt");
     click("Form1", "NEXTPAGE");
     const std::string written = write_config();
-    EXPECT_TRUE(has_line(written, "              = log file location"));
-    EXPECT_TRUE(has_line(written, "d:\\notes\\c.txt      = comment file"));
+    EXPECT_TRUE(editor::has_line(written, "              = log file location"));
+    EXPECT_TRUE(editor::has_line(written, "d:\\notes\\c.txt      = comment file"));
 }
 
 TEST_F(Pages, FileNamesGoIntoTheFileInCodePage437) {
     type_into("FLOGFILE", QString::fromUtf8("C:\\\u00C9T\u00C9.LOG"));  // É is 0x90
     click("Form1", "NEXTPAGE");
-    EXPECT_TRUE(has_line(write_config(), "C:\\\x90T\x90.LOG           = log file location"));
+    EXPECT_TRUE(editor::has_line(write_config(), "C:\\\x90T\x90.LOG           = log file location"));
 }
 
 TEST_F(Pages, ANameThatCodePage437CannotHoldIsRefusedOnPage1) {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "korwin/tests/model_helpers.h"
+#include "editor/tests/model_helpers.h"
 #include "korwin/tests/ui_fixture.h"
+#include "tests/support/golden.h"
 #include "tests/support/fifo_guard.h"
 
 namespace korwin::testing_ui {
@@ -85,11 +86,11 @@ TEST_F(ReadConfig, AfterAReadTheArchiverWrittenIsTheOneReadWhateverPage2Shows) {
     check("Form2", "CARJ", false);
     check("Form2", "CZOO", true);
     const std::string written = write_config();
-    EXPECT_TRUE(has_line(written, "RAR         =  Archiver"));
-    EXPECT_FALSE(has_line(written, "LHA         =  Archiver"));
-    EXPECT_TRUE(has_line(written, "PKZIP2      =  convert"));
-    EXPECT_TRUE(has_line(written, "ARJ         =  convert"));
-    EXPECT_FALSE(has_line(written, "ZOO         =  convert"));
+    EXPECT_TRUE(editor::has_line(written, "RAR         =  Archiver"));
+    EXPECT_FALSE(editor::has_line(written, "LHA         =  Archiver"));
+    EXPECT_TRUE(editor::has_line(written, "PKZIP2      =  convert"));
+    EXPECT_TRUE(editor::has_line(written, "ARJ         =  convert"));
+    EXPECT_FALSE(editor::has_line(written, "ZOO         =  convert"));
 }
 
 TEST_F(ReadConfig, TheListWindowHoldsEveryLineAsRead) {
@@ -109,7 +110,7 @@ TEST_F(ReadConfig, TheListWindowHoldsEveryLineAsRead) {
 }
 
 TEST_F(ReadConfig, TheListWindowHoldsEveryLineOfAFileTheEditorWrote) {
-    const std::string defaults = testsupport::read_file(KORWIN_GOLDEN_DIR "/fresh_defaults.cfg");
+    const std::string defaults = testsupport::golden_file("editor", "fresh_defaults.cfg");
     testsupport::write_file(file("in.cfg"), defaults);
     read_config(file("in.cfg"));
     const std::vector<QString> rows = listed();
@@ -183,7 +184,7 @@ TEST_F(ReadConfig, FileNamesReadComeBackWhole) {
         read_config(file("in.cfg"));
         EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text().size(), static_cast<qsizetype>(name.size()));
         click("Form1", "NEXTPAGE");
-        EXPECT_TRUE(has_line(write_config(), name + "           = log file location"));
+        EXPECT_TRUE(editor::has_line(write_config(), name + "           = log file location"));
     }
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "korwin/tests/model_helpers.h"
+#include "editor/tests/model_helpers.h"
 #include "korwin/tests/ui_fixture.h"
 #include "tests/support/write_faults.h"
 
@@ -71,12 +71,12 @@ TEST_F(WriteConfig, CancelWritesNothingAndSaysNothing) {
 TEST_F(WriteConfig, WritingAgainWithoutAReadTakesPage2Again) {
     click("Form2", "RLHA");
     std::string written = write_config("A.CFG");
-    EXPECT_TRUE(has_line(written, "LHA         =  Archiver"));
-    EXPECT_TRUE(has_line(written, "ARJ         =  convert"));
+    EXPECT_TRUE(editor::has_line(written, "LHA         =  Archiver"));
+    EXPECT_TRUE(editor::has_line(written, "ARJ         =  convert"));
     check("Form2", "CARJ", false);
     written = write_config("B.CFG");
-    EXPECT_FALSE(has_line(written, "ARJ         =  convert"));
-    EXPECT_TRUE(has_line(written, "LHA         =  convert"));
+    EXPECT_FALSE(editor::has_line(written, "ARJ         =  convert"));
+    EXPECT_TRUE(editor::has_line(written, "LHA         =  convert"));
 }
 
 TEST_F(WriteConfig, ANameThatCannotBeWrittenIsReportedWithItsReason) {

@@ -9,7 +9,7 @@
 
 #include "textwin/forms.h"
 #include "textwin/keyboard.h"
-#include "textwin/memory_device.h"
+#include "memory_device/memory_device.h"
 #include "textwin/tests/kit_fixture.h"
 
 namespace textwin {

@@ -1,6 +1,6 @@
 #include "textwin/tests/form_invariants.h"
 
-#include "textwin/masks.h"
+#include "masks/masks.h"
 
 namespace textwin {
 

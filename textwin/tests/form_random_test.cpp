@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "textwin/alloc.h"
-#include "textwin/masks.h"
+#include "masks/masks.h"
 #include "textwin/tests/form_fixture.h"
 #include "textwin/tests/form_invariants.h"
 #include "textwin/windows.h"

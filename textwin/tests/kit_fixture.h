@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "textwin/memory_device.h"
+#include "memory_device/memory_device.h"
 
 namespace textwin {
 

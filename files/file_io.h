@@ -1,0 +1,70 @@
+#pragma once
+// What every reader and writer of files here shares: a descriptor that closes itself, reads and
+// writes that a signal cannot cut short, a regular file opened without waiting, and the words
+// for why a file could not be used.
+#include <sys/types.h>
+
+#include <csignal>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace files {
+
+// An open file descriptor, closed when its owner goes.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd();
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closes it now: 0, or the errno of a close that failed (a late write error).
+    int close();
+
+private:
+    int fd_ = -1;
+};
+
+// The next bytes, up to the buffer's size: their number, 0 at the end, -1 with errno on an error.
+std::ptrdiff_t read_some(int fd, std::span<char> buffer);
+// All of `bytes`, through short writes; false with errno on an error.
+bool write_all(int fd, std::string_view bytes);
+
+// Reasons beside errno values, for error_text.
+inline constexpr int kNotRegularFile = -1;  // a directory, a FIFO, a device: nothing to read or replace
+inline constexpr int kDanglingLink = -2;    // a symbolic link to nothing: writing through it would make a file elsewhere
+
+// The system's words for an errno value, or ours for the reasons above.
+std::string error_text(int error);
+
+// What open_regular_file makes of a symbolic link as the last part of the name.
+enum class Links { follow, refuse };
+
+// `path` opened for reading when it names a regular file; otherwise no descriptor, and `error`
+// says why (errno or kNotRegularFile). With Links::refuse a symbolic link is not a regular file
+// either. `size`, when given, gets the file's size. It never waits: not for a FIFO's writer, not
+// for a device.
+Fd open_regular_file(const std::string& path, int& error, Links links = Links::follow, off_t* size = nullptr);
+
+// SIGXFSZ ignored for the owner's life: a write past the file size limit then fails with EFBIG,
+// like a full disk, instead of ending the program.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored();
+    ~FileSizeSignalIgnored();
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
+}  // namespace files
