@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "korcfg/line_check.h"
-#include "korcfg/read_failure.h"
 #include "editor/config_reader.h"
 #include "editor/editor.h"
+#include "korcfg/input.h"
+#include "korcfg/line_check.h"
+#include "korcfg/read_failure.h"
+#include "korcfg/visible.h"
 
 namespace korcfg {
 
@@ -26,36 +28,11 @@ const std::string_view kCheckTraps = R"(Warnings of check (how the editor reads 
   - a comment or log file line without "=" leaves the path as it was;
   - a line that sets nothing and is not a comment.
 A format of korsetup's file that the editor lacks (ICE, LARC, SQUEEZE as
-the archiver) gets a note: the converter takes it, the editor leaves it out.
+the archiver, or any other archiver korsetup was given, a blank one too)
+gets a note: the converter takes it, the editor leaves it out.
 )";
 
 namespace {
-
-struct CheckOptions {
-    bool quiet = false;
-    bool json = false;
-    std::vector<std::string> files;
-};
-
-bool parse_options(const std::vector<std::string>& args, CheckOptions& options, std::ostream& err) {
-    bool files_only = false;
-    for (const std::string& arg : args) {
-        if (files_only || arg.empty() || arg[0] != '-') {
-            options.files.push_back(arg);
-        } else if (arg == "--") {
-            files_only = true;
-        } else if (arg == "--quiet" || arg == "-q") {
-            options.quiet = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else {
-            err << "korcfg: check: unknown option \"" << arg << "\" (see korcfg --help)\n";
-            return false;
-        }
-    }
-    if (options.files.empty()) err << "korcfg: check needs at least one FILE (see korcfg --help)\n";
-    return !options.files.empty();
-}
 
 std::string_view severity_name(Severity severity) { return severity == Severity::note ? "note" : "warning"; }
 
@@ -70,7 +47,7 @@ struct Printer {
     }
     void print(const std::string& file, std::size_t line, const Finding& f) {
         if (!json) {
-            out << file << ':' << line << ": " << severity_name(f.severity) << ": " << f.text << '\n';
+            out << visible(file) << ':' << line << ": " << severity_name(f.severity) << ": " << visible(f.text) << '\n';
             return;
         }
         nlohmann::ordered_json item;
@@ -91,9 +68,7 @@ struct Printer {
 
 }  // namespace
 
-int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CheckOptions options;
-    if (!parse_options(args, options, err)) return 1;
+int check(const CheckOptions& options, std::ostream& out, std::ostream& err) {
     bool unreadable = false;
     bool warned = false;
     Printer printer{out, options.json};
@@ -102,7 +77,7 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         FileCheck lines;
         editor::EditorSettings read;  // the reader's own pass, which hands over each line
         std::string why_not;
-        const editor::ReadStatus status = editor::read_config_file(
+        const editor::ReadStatus status = read_input(
             file, read,
             [&](std::string_view line) {
                 for (const Finding& f : check_line(lines, line)) {
@@ -110,9 +85,9 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
                     if (!options.quiet || f.severity == Severity::warning) printer.print(file, lines.line, f);
                 }
             },
-            &why_not);
+            why_not);
         if (status == editor::ReadStatus::read) continue;
-        err << "korcfg: " << read_failure(file, status, why_not) << '\n';
+        err << "korcfg: " << visible(read_failure(file, status, why_not)) << '\n';
         unreadable = true;
     }
     printer.end();

@@ -10,11 +10,17 @@ namespace korcfg {
 // The exit code of a check that warned.
 inline constexpr int kCheckWarned = 2;
 
-// Runs `check [--quiet] [--json] FILE...`: 0 when nothing was warned of, kCheckWarned when
-// something was, 1 on a usage error or a file that cannot be read (the others are checked).
-int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+struct CheckOptions {
+    bool quiet = false;  // warnings only
+    bool json = false;
+    std::vector<std::string> files;  // "-" is standard input
+};
 
-// For korcfg --help: the traps check warns of.
+// Runs check over the files: 0 when nothing was warned of, kCheckWarned when something was, 1
+// when a file cannot be read (the others are checked) or the findings cannot be written.
+int check(const CheckOptions& options, std::ostream& out, std::ostream& err);
+
+// For --help: the traps check warns of.
 extern const std::string_view kCheckTraps;
 
 }  // namespace korcfg

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "editor/archivers.h"
+#include "editor/fragment_scanner.h"
 #include "format/cp437.h"
 #include "format/vocabulary.h"
 #include "korcfg/settings_json.h"
-#include "editor/archivers.h"
-#include "editor/fragment_scanner.h"
 #include "masks/ascii.h"
 
 namespace korcfg {
@@ -36,27 +36,16 @@ void add_once(std::vector<std::string>& items, std::string item) {
     if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(std::move(item));
 }
 
-// The name a line of the Windows layout gives: its text up to the first blank.
-std::string first_word(std::string_view line) { return std::string(line.substr(0, line.find(' '))); }
-
-std::string archiver_name(int code) {
-    return first_word(config::kWindowsConvertLines[editor::archiver_index(code)]);
-}
-
-std::string scanner_name(int scanner) {
-    return first_word(config::kWindowsScannerLines[static_cast<std::size_t>(scanner - editor::kViruscan)]);
-}
-
 std::string_view member_of(const StepReport& s) {
     switch (s.step) {
-    case ReaderStep::scanner: return kScannerMember;
-    case ReaderStep::comment_path: return kCommentPathMember;
-    case ReaderStep::log_path: return kLogPathMember;
-    case ReaderStep::yes:
-    case ReaderStep::no: return editor::kFlags[s.flag].field;
-    case ReaderStep::archiver: return kArchiverMember;
-    case ReaderStep::convert: return kConvertMember;
-    case ReaderStep::comment: break;
+        case ReaderStep::scanner: return kScannerMember;
+        case ReaderStep::comment_path: return kCommentPathMember;
+        case ReaderStep::log_path: return kLogPathMember;
+        case ReaderStep::yes:
+        case ReaderStep::no: return editor::kFlags[s.flag].field;
+        case ReaderStep::archiver: return kArchiverMember;
+        case ReaderStep::convert: return kConvertMember;
+        case ReaderStep::comment: break;
     }
     return {};
 }
@@ -80,8 +69,10 @@ std::vector<StepReport> effects(const std::vector<StepReport>& steps) {
         const auto same = std::find_if(last.begin(), last.end(), [&](const StepReport& e) {
             return member_of(e) == member_of(s) && (s.step != ReaderStep::convert || e.code == s.code);
         });
-        if (same == last.end()) last.push_back(s);
-        else *same = s;
+        if (same == last.end())
+            last.push_back(s);
+        else
+            *same = s;
     }
     return last;
 }
@@ -89,14 +80,14 @@ std::vector<StepReport> effects(const std::vector<StepReport>& steps) {
 std::string note_text(const StepReport& s, const editor::EditorSettings& settings) {
     const std::string member(member_of(s));
     switch (s.step) {
-    case ReaderStep::yes: return "sets " + member;
-    case ReaderStep::no: return "clears " + member;
-    case ReaderStep::scanner: return "sets scanner to " + scanner_name(s.code);
-    case ReaderStep::archiver: return "sets archiver to " + archiver_name(s.code);
-    case ReaderStep::convert: return "adds " + archiver_name(s.code) + " to convert";
-    case ReaderStep::comment_path: return "sets comment_path to " + in_quotes(settings.comment_path);
-    case ReaderStep::log_path: return "sets log_path to " + in_quotes(settings.log_path);
-    case ReaderStep::comment: break;
+        case ReaderStep::yes: return "sets " + member;
+        case ReaderStep::no: return "clears " + member;
+        case ReaderStep::scanner: return "sets scanner to " + scanner_name(s.code);
+        case ReaderStep::archiver: return "sets archiver to " + archiver_name(s.code);
+        case ReaderStep::convert: return "adds " + archiver_name(s.code) + " to convert";
+        case ReaderStep::comment_path: return "sets comment_path to " + in_quotes(settings.comment_path);
+        case ReaderStep::log_path: return "sets log_path to " + in_quotes(settings.log_path);
+        case ReaderStep::comment: break;
     }
     return {};
 }
@@ -127,8 +118,10 @@ Places places(std::string_view line, const std::string& u, std::string_view frag
         std::size_t end = at + fragment.size();
         while (begin > 0 && in_word(line[begin - 1])) --begin;
         while (end < line.size() && in_word(line[end])) ++end;
-        if (begin == at && end == at + fragment.size()) p.alone = true;
-        else if (p.in_longer.empty()) p.in_longer = line.substr(begin, end - begin);
+        if (begin == at && end == at + fragment.size())
+            p.alone = true;
+        else if (p.in_longer.empty())
+            p.in_longer = line.substr(begin, end - begin);
     }
     return p;
 }
@@ -171,8 +164,10 @@ void comment_trap(Line& l) {
     for (const StepReport& s : would) {
         if (!sets(s)) continue;
         if (items.empty()) first_member = member_of(s);
-        if (is_path(s)) add_once(items, path_name(s));
-        else add_once(items, in_quotes(s.step == ReaderStep::yes || s.step == ReaderStep::no ? s.word : s.fragment));
+        if (is_path(s))
+            add_once(items, path_name(s));
+        else
+            add_once(items, in_quotes(s.step == ReaderStep::yes || s.step == ReaderStep::no ? s.word : s.fragment));
     }
     if (items.empty()) return;
     const std::string_view verb = items.size() == 1 ? " sets" : " set";
@@ -247,6 +242,26 @@ void path_traps(Line& l, const StepReport& s, const editor::EditorSettings& sett
                "the " + path_name(s) + " holds " + listed(words) + ", which the reader acts on anywhere in a line");
 }
 
+std::string_view trimmed(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return {};
+    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+// korsetup's archiver line ("Archiver = NAME") for a name the editor has no row for, or for none.
+bool unknown_archiver(Line& l) {
+    const auto archiver = [](const StepReport& s) { return s.step == ReaderStep::archiver; };
+    if (std::none_of(l.steps.begin(), l.steps.end(), archiver)) return false;
+    if (std::any_of(l.steps.begin(), l.steps.end(), [&](const StepReport& s) { return archiver(s) && sets(s); }))
+        return false;
+    const std::size_t equals = l.text.find('=');
+    if (equals == std::string_view::npos) return false;
+    if (trimmed(std::string_view(l.upper).substr(0, equals)) != "ARCHIVER") return false;
+    l.note(kArchiverMember, "the editor does not know " + in_quotes(trimmed(l.text.substr(equals + 1))) +
+                                " as an archiver: it is left out");
+    return true;
+}
+
 // Formats of korsetup's file that the editor has no row for: the converter takes them, the
 // editor leaves them out.
 bool unknown_formats(Line& l) {
@@ -268,6 +283,7 @@ bool unknown_formats(Line& l) {
             found = true;
         }
     }
+    if (!found) found = unknown_archiver(l);
     return found;
 }
 

@@ -22,10 +22,10 @@ struct Finding {
 
 // One file's lines, taken one after another.
 struct FileCheck {
-    editor::EditorSettings settings;                // as the editor holds them after the lines so far
+    editor::EditorSettings settings;                 // as the editor holds them after the lines so far
     std::map<std::string_view, std::size_t> set_on;  // by member: the last line that set it
-    std::size_t line = 0;                           // the number of the last line taken
-    std::vector<editor::StepReport> steps;          // kept between lines to spare allocations
+    std::size_t line = 0;                            // the number of the last line taken
+    std::vector<editor::StepReport> steps;           // kept between lines to spare allocations
 };
 
 // What the next line of the file does, and its traps, in the order they arise.

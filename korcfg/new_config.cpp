@@ -1,13 +1,15 @@
 #include "korcfg/new_config.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "format/dos_layout.h"
 #include "files/file_io.h"
 #include "files/new_file.h"
+#include "format/dos_layout.h"
 #include "format/setup_settings.h"
 #include "format/vocabulary.h"
+#include "masks/ascii.h"
 #include "masks/masks.h"
 
 namespace korcfg {
@@ -16,9 +18,9 @@ namespace {
 // What the member's field takes, in words: one wording for each of the record's masks.
 std::string describe(const config::SetupMember& member) {
     switch (member.mask[0]) {
-    case '*': return "up to " + std::to_string(member.width) + " printable ASCII characters";
-    case '#': return "a digit or a blank";
-    default: return "a letter (Y to set it) or a blank";
+        case '*': return "up to " + std::to_string(member.width) + " printable ASCII characters";
+        case '#': return "a digit, a blank or a scanner's name (TBSCAN, VIRUSCAN, F-PROT)";
+        default: return "a letter (Y to set it) or a blank";
     }
 }
 
@@ -34,14 +36,28 @@ bool assign(config::SetupMember& member, std::string_view value, std::string& er
                                                 stored.c_str() + i, static_cast<unsigned char>(value[i]))
                       : textwin::MaskAccept{0, false};
         if (!typed.accepted) {
-            error = std::string(member.name) + "=" + std::string(value) + ": " + std::string(member.name) +
-                    " takes " + describe(member);
+            error = std::string(member.name) + "=" + std::string(value) + ": " + std::string(member.name) + " takes " +
+                    describe(member);
             return false;
         }
         stored[i] = static_cast<char>(typed.ch);
     }
     std::memcpy(member.buffer.data(), stored.c_str(), width + 1);
     return true;
+}
+
+// The digit korsetup's scanner field takes for a scanner's name, in any letter case; the value
+// itself when it names none.
+std::string_view scanner_digit(std::string_view value) {
+    for (const std::string_view digit : {"1", "2", "3"}) {
+        const std::string_view name = config::dos_scanner_name(digit[0]);
+        const bool same =
+            value.size() == name.size() && std::equal(value.begin(), value.end(), name.begin(), [](char a, char b) {
+                return textwin::ascii_upper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+            });
+        if (same) return digit;
+    }
+    return value;
 }
 
 }  // namespace
@@ -64,7 +80,9 @@ bool apply_assignments(config::SetupSettings& settings, const std::vector<std::s
             error = "unknown member \"" + std::string(name) + "\" (see korcfg --help)";
             return false;
         }
-        if (!assign(*member, std::string_view(assignment).substr(equals + 1), error)) return false;
+        std::string_view value = std::string_view(assignment).substr(equals + 1);
+        if (name == "scanner") value = scanner_digit(value);
+        if (!assign(*member, value, error)) return false;
     }
     return true;
 }
@@ -74,14 +92,9 @@ bool write_new_config(const std::string& path, const std::vector<std::string>& a
     if (!apply_assignments(settings, assignments, error)) return false;
     files::NewFile file;
     switch (files::new_file_save(file, path, config::render_dos_layout(settings).file)) {
-    case files::NewFileStatus::ok:
-        return true;
-    case files::NewFileStatus::exists:
-        error = path + " already exists";
-        return false;
-    default:
-        error = "cannot write " + path + ": " + files::error_text(file.error);
-        return false;
+        case files::NewFileStatus::ok: return true;
+        case files::NewFileStatus::exists: error = path + " already exists"; return false;
+        default: error = "cannot write " + path + ": " + files::error_text(file.error); return false;
     }
 }
 

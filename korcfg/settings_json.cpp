@@ -1,8 +1,22 @@
 #include "korcfg/settings_json.h"
 
+#include "editor/archivers.h"
 #include "format/cp437.h"
+#include "format/vocabulary.h"
 
 namespace korcfg {
+namespace {
+
+// The name a line of the Windows layout gives: its text up to the first blank.
+std::string first_word(std::string_view line) { return std::string(line.substr(0, line.find(' '))); }
+
+}  // namespace
+
+std::string archiver_name(int code) { return first_word(config::kWindowsConvertLines[editor::archiver_index(code)]); }
+
+std::string scanner_name(int scanner) {
+    return first_word(config::kWindowsScannerLines[static_cast<std::size_t>(scanner - editor::kViruscan)]);
+}
 
 nlohmann::ordered_json settings_json(const editor::EditorSettings& settings) {
     nlohmann::ordered_json json;
@@ -12,9 +26,49 @@ nlohmann::ordered_json settings_json(const editor::EditorSettings& settings) {
     json[std::string(kScannerMember)] = settings.scanner;
     json[std::string(kArchiverMember)] = settings.archiver;
     nlohmann::ordered_json convert = nlohmann::ordered_json::array();
-    for (bool marked : settings.convert) convert.push_back(marked ? 1 : 0);
+    nlohmann::ordered_json formats = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < settings.convert.size(); ++i) {
+        convert.push_back(settings.convert[i] ? 1 : 0);
+        if (settings.convert[i]) formats.push_back(archiver_name(editor::kFirstArchiverCode + static_cast<int>(i)));
+    }
     json[std::string(kConvertMember)] = std::move(convert);
+    // Names after the numbers, so that the members scripts read stay where they were.
+    json[std::string(kScannerNameMember)] = settings.scanner == editor::kNoScanner
+                                                ? nlohmann::ordered_json()
+                                                : nlohmann::ordered_json(scanner_name(settings.scanner));
+    json[std::string(kArchiverNameMember)] = editor::is_archiver_code(settings.archiver)
+                                                 ? nlohmann::ordered_json(archiver_name(settings.archiver))
+                                                 : nlohmann::ordered_json();
+    json[std::string(kConvertFormatsMember)] = std::move(formats);
     return json;
+}
+
+std::string show_members_help() {
+    return R"(Members of show, and the member of new (korsetup's setting) that sets each:
+  show             new
+  log_path         log_file
+  comment_path     comment_file
+  use_log          keep_log
+  add_comment      add_comment
+  strip_comment    strip_comment
+  convert_exe      expand_sfx
+  delete_files     delete_old
+  break_av         break_av
+  list_files       list_files
+  check_virus      virus_scan
+  make_extra       extra_compress
+  recurse          recurse_dirs
+  scanner          scanner: show's 1 VIRUSCAN, 2 F-PROT, 3 TBSCAN, 0 none are
+                   new's 2, 3, 1 (or any other digit), and none
+  scanner_name     scanner, by name: VIRUSCAN, F-PROT, TBSCAN (null: none)
+  archiver         archiver, by name: show's code 99 to 113 (0 none) is the
+  archiver_name    name in archiver_name: PKZIP2, PKZIP1, ARJ, LHA, UC2,
+                   LIMIT, ARC6, LHASFX, HYPER, DWC, SQZ, HAP, ZOO, PAK, RAR
+  convert          convert_flag.NAME, 15 marks in the order of archiver_name
+  convert_formats  convert_flag.NAME by name; new's SQUEEZE is show's SQZ and
+                   LHARC its LHA; ICE and LARC are not in show, UC2, LIMIT,
+                   LHASFX and RAR not in new
+)";
 }
 
 }  // namespace korcfg

@@ -2,20 +2,21 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "format/dos_layout.h"
-#include "format/setup_settings.h"
-#include "korcfg/line_check.h"
-#include "korcfg/new_config.h"
 #include "editor/archivers.h"
 #include "editor/config_reader.h"
 #include "editor/config_writer.h"
 #include "editor/editor.h"
+#include "format/dos_layout.h"
+#include "format/setup_settings.h"
+#include "korcfg/line_check.h"
+#include "korcfg/new_config.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -60,28 +61,37 @@ const std::vector<FixtureLine> kTraps = {
     /* 1 */ {";   \xDA\xC4\xC4\xBF", {}},
     /* 2 */ {"", {}},
     /* 3 */ {"; YES        =  strip comment", {}},  // a comment meant as one
-    /* 4 */ {" YES        =  strip comment ; was NO",
-             {{"strip_comment", R"(";" makes this line a comment: its "YES" and "NO" set nothing)"}}},
-    /* 5 */ {"C:\\A;B.CMT      = comment file",
-             {{"comment_path", R"(";" makes this line a comment: its comment path sets nothing)"}}},
-    /* 6 */ {" YES        =  check for viruses, known ones", {{"check_virus", R"("NO" in "known" clears check_virus)"}}},
+                                                    /* 4 */
+    {" YES        =  strip comment ; was NO",
+     {{"strip_comment", R"(";" makes this line a comment: its "YES" and "NO" set nothing)"}}},
+    /* 5 */
+    {"C:\\A;B.CMT      = comment file",
+     {{"comment_path", R"(";" makes this line a comment: its comment path sets nothing)"}}},
+    /* 6 */
+    {" YES        =  check for viruses, known ones", {{"check_virus", R"("NO" in "known" clears check_virus)"}}},
     /* 7 */ {"Keyes       =  list files", {{"list_files", R"("YES" in "Keyes" sets list_files)"}}},
-    /* 8 */ {" YES NO     =  Break AV sealed files", {{"break_av", R"("YES" and "NO" on one line: "NO" clears break_av)"}}},
-    /* 9 */ {"ARJ  NO     =  convert",
-             {{"convert", R"(a convert line never clears a flag: its "NO" takes nothing off convert)"}}},
+    /* 8 */
+    {" YES NO     =  Break AV sealed files", {{"break_av", R"("YES" and "NO" on one line: "NO" clears break_av)"}}},
+    /* 9 */
+    {"ARJ  NO     =  convert",
+     {{"convert", R"(a convert line never clears a flag: its "NO" takes nothing off convert)"}}},
     /* 10 */ {"Archiver    =  ARJ or RAR", {{"archiver", "names more than one archiver: the reader takes RAR"}}},
     /* 11 */ {"F-PROT TBSCAN   = virus scanner", {{"scanner", "names more than one scanner: the reader takes TBSCAN"}}},
     /* 12 */ {"LHA         =  Archiver", {{"archiver", "overrides line 10 (archiver)"}}},
-    /* 13 */ {"C:\\A=B.LOG           = log file location",
-              {{"log_path", R"(the log path holds "=": it reads back as "C:\A")"}}},
-    /* 14 */ {"C:\\NOTES\\KV.LOG           = log file location",
-              {{"log_path", R"(the log path holds "NO", which the reader acts on anywhere in a line)"},
-               {"log_path", "overrides line 13 (log_path)"}}},
-    /* 15 */ {"C:\\COMMENT.1 comment file", {{"comment_path", R"(no "=" on this line: comment_path is left as it was)"}}},
+    /* 13 */
+    {"C:\\A=B.LOG           = log file location", {{"log_path", R"(the log path holds "=": it reads back as "C:\A")"}}},
+    /* 14 */
+    {"C:\\NOTES\\KV.LOG           = log file location",
+     {{"log_path", R"(the log path holds "NO", which the reader acts on anywhere in a line)"},
+      {"log_path", "overrides line 13 (log_path)"}}},
+    /* 15 */
+    {"C:\\COMMENT.1 comment file", {{"comment_path", R"(no "=" on this line: comment_path is left as it was)"}}},
     /* 16 */ {"TBSCAN = scanner", {{"", "sets nothing and is not a comment"}}},
     /* 17 */ {"ICE         =  convert", {}},  // korsetup's format: a note
     /* 18 */ {"   ", {}},
-    /* 19 */ {"yes = add comment file", {{"comment_path", R"(the comment path holds "YES", which the reader acts on anywhere in a line)"}}},
+    /* 19 */
+    {"yes = add comment file",
+     {{"comment_path", R"(the comment path holds "YES", which the reader acts on anywhere in a line)"}}},
 };
 
 std::string fixture_bytes() {
@@ -109,16 +119,25 @@ TEST(CheckLine, NotesSayWhatEachLineSets) {
         {"LHASFX      =  Archiver", {{"archiver", "sets archiver to LHASFX"}}},
         {"SQEEZE      =  Archiver", {{"archiver", "sets archiver to SQZ"}}},
         // In the reader's order, not the line's.
-        {"yes = strip comment, add comment", {{"add_comment", "sets add_comment"}, {"strip_comment", "sets strip_comment"}}},
+        {"yes = strip comment, add comment",
+         {{"add_comment", "sets add_comment"}, {"strip_comment", "sets strip_comment"}}},
         {" NO         =  create log file", {{"use_log", "clears use_log"}}},
         {"LHARC       =  convert", {{"convert", "adds LHA to convert"}}},
         {"c:\\k\x84.log  =  log file location", {{"log_path", "sets log_path to \"C:\\K\xC3\xA4.LOG\""}}},
         {"      = comment file", {{"comment_path", "sets comment_path to \"\""}}},
         {"VIRUSCAN        = virus scanner", {{"scanner", "sets scanner to VIRUSCAN"}}},
-        {"ICE         =  convert", {{"convert", R"(the editor does not know "ICE" as a format to convert: it is left out)"}}},
-        {"Archiver    =  SQUEEZE", {{"archiver", R"(the editor does not know "SQUEEZE" as an archiver: it is left out)"}}},
+        {"ICE         =  convert",
+         {{"convert", R"(the editor does not know "ICE" as a format to convert: it is left out)"}}},
+        {"Archiver    =  SQUEEZE",
+         {{"archiver", R"(the editor does not know "SQUEEZE" as an archiver: it is left out)"}}},
+        // Any other name korsetup takes for the archiver, or none.
+        {"Archiver    =  ZIP    ", {{"archiver", R"(the editor does not know "ZIP" as an archiver: it is left out)"}}},
+        {"Archiver    =  7-Zip  ",
+         {{"archiver", R"(the editor does not know "7-Zip" as an archiver: it is left out)"}}},
+        {"Archiver    =         ", {{"archiver", R"(the editor does not know "" as an archiver: it is left out)"}}},
         {"convert = ice, arj",
-         {{"convert", "adds ARJ to convert"}, {"convert", R"(the editor does not know "ICE" as a format to convert: it is left out)"}}},
+         {{"convert", "adds ARJ to convert"},
+          {"convert", R"(the editor does not know "ICE" as a format to convert: it is left out)"}}},
         {"; YES = strip comment", {}},
         {"hello", {}},
     };
@@ -135,8 +154,9 @@ TEST(CheckLine, NotesSayWhatEachLineSets) {
 // acts on. Blanks inside; the editor's paths may also start with blanks and hold code page 437.
 // cppcheck-suppress constParameter ; drawing a number changes the engine
 std::string random_path(std::mt19937& random, std::size_t width, bool editor) {
-    static const std::vector<std::string> pieces = {"C:", "\\", "D:", "MY LOGS", "KORVANT.LOG", "K 1.LOG", "ARJ",
-                                                    "LIST FILE", "TBSCAN", ".", "_", "A B", "x", "comment.1", "~1"};
+    static const std::vector<std::string> pieces = {"C:",      "\\",  "D:",        "MY LOGS",   "KORVANT.LOG",
+                                                    "K 1.LOG", "ARJ", "LIST FILE", "TBSCAN",    ".",
+                                                    "_",       "A B", "x",         "comment.1", "~1"};
     std::string path = editor && random() % 4 == 0 ? "  " : "";
     while (random() % 5 != 0) {
         path += editor && random() % 8 == 0 ? std::string("\x8E\x99") : pieces[random() % pieces.size()];
@@ -153,8 +173,14 @@ std::vector<std::string> random_assignments(std::mt19937& random) {
         const std::string name(m.name);
         std::string value;
         if (name == "archiver") {
-            value = std::string(config::kDosFormats[random() % config::kDosFormats.size()]);
-            if (random() % 2 == 0) value[0] = static_cast<char>(value[0] - 'A' + 'a');
+            // korsetup's formats, and names the editor lacks.
+            static const std::vector<std::string> others = {"ZIP", "", "7-ZIP", "GZIP", "PKZIP25"};
+            const std::size_t pick = random() % (config::kDosFormats.size() + others.size());
+            value = pick < config::kDosFormats.size() ? std::string(config::kDosFormats[pick])
+                                                      : others[pick - config::kDosFormats.size()];
+            if (value.empty()) value = "   ";
+            if (random() % 2 == 0 && value[0] >= 'A' && value[0] <= 'Z')
+                value[0] = static_cast<char>(value[0] - 'A' + 'a');
         } else if (name == "scanner") {
             value = std::string(1, "0123456789 "[random() % 11]);
         } else if (m.width == config::kFlagWidth) {
@@ -183,9 +209,11 @@ std::string written_by_the_editor(std::mt19937& random, const TempDir& dir) {
     editor.page1.log_file = random_path(random, 60, true);
     editor.page1.comment_file = random_path(random, 60, true);
     editor::next_page(editor);
-    editor.page2->selected = random() % 4 == 0 ? 0 : editor::kFirstArchiverCode + static_cast<int>(random() % editor::kArchiverCount);
+    editor.page2->selected =
+        random() % 4 == 0 ? 0 : editor::kFirstArchiverCode + static_cast<int>(random() % editor::kArchiverCount);
     for (bool& box : editor.page2->checked) box = random() % 2 == 0;
-    const editor::WriteResult result = editor::write_config(editor, [&](const std::string&) { return dir.file("out.cfg"); });
+    const editor::WriteResult result =
+        editor::write_config(editor, [&](const std::string&) { return dir.file("out.cfg"); });
     EXPECT_TRUE(result.ok) << result.error;
     return read_file(dir.file("out.cfg"));
 }
@@ -263,7 +291,9 @@ TEST(KorcfgCheck, ExitCodes) {
 
     const auto traps = korcfg({"check", "-q", "clean.cfg", "traps.cfg"}, dir);
     EXPECT_EQ(traps.exit_code, 2);
-    EXPECT_EQ(traps.out.rfind("traps.cfg:4: warning: \";\" makes this line a comment: its \"YES\" and \"NO\" set nothing\n", 0), 0u)
+    EXPECT_EQ(traps.out.rfind(
+                  "traps.cfg:4: warning: \";\" makes this line a comment: its \"YES\" and \"NO\" set nothing\n", 0),
+              0u)
         << traps.out;
     EXPECT_EQ(traps.err, "");
 
@@ -279,7 +309,8 @@ TEST(KorcfgCheck, ExitCodes) {
     write_file(dir.file("locked.cfg"), " YES = strip comment\r\n");
     ASSERT_EQ(chmod(dir.file("locked.cfg").c_str(), 0), 0);
     const auto locked = testsupport::run_process(
-        testsupport::without_root_override({testsupport::bin_path("korcfg"), "check", "locked.cfg"}), {.cwd = dir.path()});
+        testsupport::without_root_override({testsupport::bin_path("korcfg"), "check", "locked.cfg"}),
+        {.cwd = dir.path()});
     EXPECT_EQ(locked.exit_code, 1);
     EXPECT_EQ(locked.err, "korcfg: locked.cfg: No such file found (Permission denied)\n");
     EXPECT_EQ(locked.out, "");
@@ -352,13 +383,50 @@ TEST(KorcfgCheck, WhatKorcfgWritesIsCleanUnlessItsPathHoldsATrap) {
     }
 }
 
+TEST(KorcfgCheck, AnArchiverTheEditorLacksIsANoteNotAWarning) {
+    TempDir dir;
+    for (const char* archiver : {"archiver=ZIP", "archiver=", "archiver=ICE"}) {
+        std::filesystem::remove(dir.file("a.cfg"));
+        ASSERT_EQ(korcfg({"new", "a.cfg", archiver}, dir).exit_code, 0);
+        const auto r = korcfg({"check", "a.cfg"}, dir);
+        EXPECT_EQ(r.exit_code, 0) << archiver << "\n" << r.out;
+        EXPECT_NE(r.out.find(" as an archiver: it is left out\n"), std::string::npos) << r.out;
+    }
+}
+
+// A control character of the file or of its name is shown, not sent to the terminal; JSON keeps it.
+TEST(KorcfgCheck, TextOutputShowsControlCharactersVisibly) {
+    TempDir dir;
+    const std::string name =
+        "a\x1B[2J\nb\xC2\x9B"
+        "1m\x7F.cfg";
+    write_file(dir.file(name), "C:\\\x1B[2J\x07\tX.LOG = log file location\r\nhello\x9B\r\n");
+    const std::string shown =
+        "a^[[2J^Jb"
+        "M-BM-^[1m^?.cfg";
+    const auto r = korcfg({"check", name}, dir);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, shown + ":1: note: sets log_path to \"C:\\^[[2J^G^IX.LOG\"\n" + shown +
+                         ":2: warning: sets nothing and is not a comment\n");
+    const auto json = nlohmann::json::parse(korcfg({"check", "--json", name}, dir).out);
+    EXPECT_EQ(json.at(0).at("file"), name);
+    EXPECT_EQ(json.at(0).at("text"), "sets log_path to \"C:\\\x1B[2J\x07\tX.LOG\"");
+    // A name with a control that cannot be read: the message on standard error shows it too.
+    const auto missing = korcfg({"check", "gone\x1B]0;x\x07"}, dir);
+    EXPECT_EQ(missing.err, "korcfg: gone^[]0;x^G: No such file found (No such file or directory)\n");
+    // A lone C1 byte, which a terminal of single bytes takes as a control; UTF-8 letters stay.
+    write_file(dir.file("\xC3\xA9\x9B.cfg"), "RAR = Archiver\r\n");
+    EXPECT_EQ(korcfg({"check", "\xC3\xA9\x9B.cfg"}, dir).out, "\xC3\xA9M-^[.cfg:1: note: sets archiver to RAR\n");
+}
+
 TEST(KorcfgCheck, HelpListsTheTraps) {
     TempDir dir;
     const auto r = korcfg({"--help"}, dir);
     EXPECT_EQ(r.exit_code, 0);
-    for (const char* text : {"korcfg check [--quiet] [--json] FILE...", "makes all of it a comment", "\"NOTE\", \"KNOWN\"",
-                             "ends with the flags cleared", "convert line", "several archivers", "overrides",
-                             "holding \"=\"", "acts on anywhere", "without \"=\"", "sets nothing and is not a comment"})
+    for (const char* text :
+         {"korcfg check [--quiet] [--json] FILE...", "makes all of it a comment", "\"NOTE\", \"KNOWN\"",
+          "ends with the flags cleared", "convert line", "several archivers", "overrides", "holding \"=\"",
+          "acts on anywhere", "without \"=\"", "sets nothing and is not a comment"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
@@ -368,7 +436,8 @@ TEST(KorcfgCheck, RunsCleanUnderMemcheck) {
     write_file(dir.file("traps.cfg"), fixture_bytes());
     const std::string log = dir.file("memcheck.log");
     const auto r = testsupport::run_process(
-        testsupport::under_memcheck({testsupport::bin_path("korcfg"), "check", "--json", "traps.cfg", "missing.cfg"}, log),
+        testsupport::under_memcheck({testsupport::bin_path("korcfg"), "check", "--json", "traps.cfg", "missing.cfg"},
+                                    log),
         {.cwd = dir.path(), .timeout_ms = 60000});
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_NE(read_file(log).find("ERROR SUMMARY: 0 errors"), std::string::npos) << read_file(log);

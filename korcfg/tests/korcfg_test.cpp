@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "format/dos_layout.h"
 #include "files/file_io.h"
+#include "format/dos_layout.h"
 #include "format/setup_settings.h"
 #include "tests/support/golden.h"
 #include "tests/support/process.h"
@@ -46,7 +47,8 @@ TEST(KorcfgHelp, HelpNamesTheCommandsAndMembers) {
 
 TEST(KorcfgHelp, NoCommandOrAnUnknownOneIsAnError) {
     TempDir dir;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"frobnicate"}, {"show"}, {"convert", "a"}, {"new"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"frobnicate"}, {"show"}, {"convert", "a"}, {"new"}}) {
         const auto r = korcfg(args, dir);
         EXPECT_EQ(r.exit_code, 1) << testing::PrintToString(args);
         EXPECT_EQ(r.out, "");
@@ -58,7 +60,8 @@ TEST(KorcfgHelp, NoCommandOrAnUnknownOneIsAnError) {
 TEST(KorcfgShow, ReadsFilesInOrderIntoOneModel) {
     TempDir dir;
     write_file(dir.file("dos.cfg"), kDosSample);
-    write_file(dir.file("win.cfg"), " NO         =  strip comment\r\nRAR         =  Archiver\r\nZOO         =  convert\r\n");
+    write_file(dir.file("win.cfg"),
+               " NO         =  strip comment\r\nRAR         =  Archiver\r\nZOO         =  convert\r\n");
     const auto r = korcfg({"show", "dos.cfg", "win.cfg"}, dir);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -68,7 +71,8 @@ TEST(KorcfgShow, ReadsFilesInOrderIntoOneModel) {
         "use_log": 1, "add_comment": 0, "strip_comment": 0, "convert_exe": 0, "delete_files": 0,
         "break_av": 0, "list_files": 0, "check_virus": 1, "make_extra": 0, "recurse": 0,
         "scanner": 2, "archiver": 113,
-        "convert": [0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0]})");
+        "convert": [0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0],
+        "scanner_name": "F-PROT", "archiver_name": "RAR", "convert_formats": ["PKZIP1", "LHA", "ZOO"]})");
     EXPECT_EQ(json, expected) << json.dump(2);
     EXPECT_EQ(json.dump(), expected.dump());  // the same order of members
 }
@@ -83,6 +87,69 @@ TEST(KorcfgShow, StartsFromTheEditorsStartUpState) {
     EXPECT_EQ(json["archiver"], 0);
     EXPECT_EQ(json["scanner"], 0);
     EXPECT_EQ(json["convert"], nlohmann::ordered_json(std::vector<int>(15, 0)));
+    EXPECT_EQ(json["archiver_name"], nullptr);
+    EXPECT_EQ(json["scanner_name"], nullptr);
+    EXPECT_EQ(json["convert_formats"], nlohmann::ordered_json::array());
+}
+
+// One vocabulary: what show names, new takes, and the file new writes shows it back.
+TEST(KorcfgShow, ItsNamesAreWhatNewTakes) {
+    TempDir dir;
+    const auto shown = [&](const std::vector<std::string>& assignments) {
+        std::filesystem::remove(dir.file("k.cfg"));
+        std::vector<std::string> args = {"new", "k.cfg"};
+        args.insert(args.end(), assignments.begin(), assignments.end());
+        EXPECT_EQ(korcfg(args, dir).err, "") << testing::PrintToString(assignments);
+        const auto r = korcfg({"show", "k.cfg"}, dir);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        return nlohmann::ordered_json::parse(r.out);
+    };
+    for (const char* name : {"PKZIP2", "PKZIP1", "ARJ", "LHA", "UC2", "LIMIT", "ARC6", "LHASFX", "HYPER", "DWC", "SQZ",
+                             "HAP", "ZOO", "PAK", "RAR"}) {
+        const auto json = shown({std::string("archiver=") + name});
+        EXPECT_EQ(json["archiver_name"], name);
+        EXPECT_EQ(korcfg({"check", "-q", "k.cfg"}, dir).exit_code, 0) << name;
+    }
+    // The scanner by digit or by name, in any letter case.
+    for (const auto& [value, name, number] : {std::tuple{"1", "TBSCAN", 3},
+                                              {"2", "VIRUSCAN", 1},
+                                              {"3", "F-PROT", 2},
+                                              {"7", "TBSCAN", 3},
+                                              {"TBSCAN", "TBSCAN", 3},
+                                              {"viruscan", "VIRUSCAN", 1},
+                                              {"F-Prot", "F-PROT", 2}}) {
+        const auto json = shown({std::string("scanner=") + value});
+        EXPECT_EQ(json["scanner_name"], name) << value;
+        EXPECT_EQ(json["scanner"], number) << value;
+    }
+    std::vector<std::string> every_format;
+    for (const char* format : {"PKZIP1", "PKZIP2", "SQUEEZE", "ARJ", "PAK", "ICE", "LHA", "ZOO", "HAP", "DWC", "ARC6",
+                               "LARC", "HYPER", "LHARC"})
+        every_format.push_back(std::string("convert_flag.") + format + "=Y");
+    EXPECT_EQ(
+        shown(every_format)["convert_formats"],
+        nlohmann::ordered_json({"PKZIP2", "PKZIP1", "ARJ", "LHA", "ARC6", "HYPER", "DWC", "SQZ", "HAP", "ZOO", "PAK"}));
+    // The table of korcfg(1) and show --help: each of korsetup's settings and the member of show it sets.
+    for (const auto& [member, shown_as] : {std::pair{"strip_comment", "strip_comment"},
+                                           {"add_comment", "add_comment"},
+                                           {"expand_sfx", "convert_exe"},
+                                           {"break_av", "break_av"},
+                                           {"extra_compress", "make_extra"},
+                                           {"virus_scan", "check_virus"},
+                                           {"recurse_dirs", "recurse"},
+                                           {"list_files", "list_files"},
+                                           {"keep_log", "use_log"},
+                                           {"delete_old", "delete_files"}}) {
+        EXPECT_EQ(shown({std::string(member) + "=Y"})[shown_as], 1) << member;
+        EXPECT_EQ(shown({std::string(member) + "=N"})[shown_as], 0) << member;
+    }
+    const auto paths = shown({"log_file=C:\\L.LOG", "comment_file=C:\\C.TXT"});
+    EXPECT_EQ(paths["log_path"], "C:\\L.LOG");
+    EXPECT_EQ(paths["comment_path"], "C:\\C.TXT");
+    const auto help = korcfg({"show", "--help"}, dir);
+    for (const char* row :
+         {"  use_log          keep_log\n", "  convert_exe      expand_sfx\n", "  make_extra       extra_compress\n"})
+        EXPECT_NE(help.out.find(row), std::string::npos) << row;
 }
 
 // Anything but a readable regular file is refused at once, with the reason; none is waited on.
@@ -97,10 +164,10 @@ TEST(KorcfgShow, WhatIsNotAReadableFileIsAnErrorWithItsReasonAndNothingIsPrinted
         std::string name;
         std::string reason;
     };
-    for (const Case& c : {Case{"missing.cfg", "No such file or directory"}, Case{"empty.cfg", "empty"},
-                          Case{"locked.cfg", "Permission denied"}, Case{".", "not a regular file"},
-                          Case{"fifo", "not a regular file"}, Case{"/dev/zero", "not a regular file"},
-                          Case{"/dev/null", "not a regular file"}}) {
+    for (const Case& c :
+         {Case{"missing.cfg", "No such file or directory"}, Case{"empty.cfg", "empty"},
+          Case{"locked.cfg", "Permission denied"}, Case{".", "not a regular file"}, Case{"fifo", "not a regular file"},
+          Case{"/dev/zero", "not a regular file"}, Case{"/dev/null", "not a regular file"}}) {
         const auto r = testsupport::run_process(
             testsupport::without_root_override({testsupport::bin_path("korcfg"), "show", "good.cfg", c.name}),
             {.cwd = dir.path(), .timeout_ms = 10000});
@@ -129,8 +196,9 @@ TEST(KorcfgShow, AHugeLineIsCutAndTheLinesAfterItAreRead) {
 #ifndef KORVANT_SANITIZED
     limit = "ulimit -v 131072; ";  // 128 MiB of address space in all: half the line's size
 #endif
-    const auto r = testsupport::run_process({"sh", "-c", limit + "exec \"$0\" show huge.cfg", testsupport::bin_path("korcfg")},
-                                            {.cwd = dir.path(), .timeout_ms = 60000});
+    const auto r =
+        testsupport::run_process({"sh", "-c", limit + "exec \"$0\" show huge.cfg", testsupport::bin_path("korcfg")},
+                                 {.cwd = dir.path(), .timeout_ms = 60000});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
     EXPECT_EQ(json["strip_comment"], 1);
@@ -203,16 +271,15 @@ TEST(KorcfgNew, WithoutMembersWritesWhatKorsetupWritesForItsDefaults) {
     const auto r = korcfg({"new", "KORVANT.CFG"}, dir);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(read_file(dir.file("KORVANT.CFG")),
-              testsupport::golden_file("format", "dos_defaults.cfg"));
+    EXPECT_EQ(read_file(dir.file("KORVANT.CFG")), testsupport::golden_file("format", "dos_defaults.cfg"));
 }
 
 TEST(KorcfgNew, MembersAreFittedAsTheFormFieldsFitThem) {
     TempDir dir;
-    const auto r = korcfg({"new", "K.CFG", "archiver=ARJ", "keep_log=n", "convert_flag.ICE=y", "convert_flag.PKZIP1=x",
-                           "scanner=2", "comment_file=c:\\my dir\\a b.cmt", "log_file=", "virus_scan=Y", "delete_old= ",
-                           "archiver=LHA"},
-                          dir);
+    const auto r = korcfg(
+        {"new", "K.CFG", "archiver=ARJ", "keep_log=n", "convert_flag.ICE=y", "convert_flag.PKZIP1=x", "scanner=2",
+         "comment_file=c:\\my dir\\a b.cmt", "log_file=", "virus_scan=Y", "delete_old= ", "archiver=LHA"},
+        dir);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     config::SetupSettings expected;
     std::strcpy(expected.archiver, "LHA    ");  // a later assignment wins; padded to the field
@@ -248,7 +315,10 @@ TEST(KorcfgNew, RefusedValuesAndMembersWriteNothing) {
          "korcfg: log_file=" + std::string(32, 'x') + ": log_file takes up to 31 printable ASCII characters\n"},
         {"keep_log=1", "korcfg: keep_log=1: keep_log takes a letter (Y to set it) or a blank\n"},
         {"keep_log=YY", "korcfg: keep_log=YY: keep_log takes a letter (Y to set it) or a blank\n"},
-        {"scanner=x", "korcfg: scanner=x: scanner takes a digit or a blank\n"},
+        {"scanner=x",
+         "korcfg: scanner=x: scanner takes a digit, a blank or a scanner's name (TBSCAN, VIRUSCAN, F-PROT)\n"},
+        {"scanner=NORTON",
+         "korcfg: scanner=NORTON: scanner takes a digit, a blank or a scanner's name (TBSCAN, VIRUSCAN, F-PROT)\n"},
         {"colour=blue", "korcfg: unknown member \"colour\" (see korcfg --help)\n"},
         {"convert_flag.RAR=Y", "korcfg: unknown member \"convert_flag.RAR\" (see korcfg --help)\n"},
         {"keep_log", "korcfg: \"keep_log\" is not MEMBER=VALUE (see korcfg --help)\n"},
@@ -289,7 +359,7 @@ TEST(KorcfgNew, AReadOnlyOrAMissingDirectoryLeavesNothing) {
 }
 
 struct stat stat_of(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
     return st;
 }
@@ -313,9 +383,10 @@ TEST(KorcfgWrite, AFileSizeLimitIsAWriteErrorThatLeavesNothing) {
             EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in.cfg", "out.cfg"}));
         }
     }
-    const auto shown = testsupport::run_process(
-        testsupport::with_full_disk({"sh", "-c", "exec \"$0\" show in.cfg > shown.json", testsupport::bin_path("korcfg")}),
-        {.cwd = dir.path()});
+    const auto shown =
+        testsupport::run_process(testsupport::with_full_disk({"sh", "-c", "exec \"$0\" show in.cfg > shown.json",
+                                                              testsupport::bin_path("korcfg")}),
+                                 {.cwd = dir.path()});
     EXPECT_EQ(shown.exit_code, 1);
     EXPECT_EQ(shown.err, "korcfg: cannot write to standard output\n");
 }
@@ -350,8 +421,8 @@ TEST(KorcfgWrite, ReplacingKeepsTheFilesIdentityAndRefusesWhatItMustNotWrite) {
              chmod(d.file("out.cfg").c_str(), 0666);
          },
          "", true},
-        {"a second hard link", true, [](const TempDir& d) { link(d.file("out.cfg").c_str(), d.file("twin.cfg").c_str()); },
-         "", true},
+        {"a second hard link", true,
+         [](const TempDir& d) { link(d.file("out.cfg").c_str(), d.file("twin.cfg").c_str()); }, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,7 +452,8 @@ TEST(KorcfgWrite, ReplacingKeepsTheFilesIdentityAndRefusesWhatItMustNotWrite) {
     write_file(dir.file("out.cfg"), "old");
     link(dir.file("out.cfg").c_str(), dir.file("twin.cfg").c_str());
     const auto limited = testsupport::run_process(
-        testsupport::with_full_disk({testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"}, 1), {.cwd = dir.path()});
+        testsupport::with_full_disk({testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"}, 1),
+        {.cwd = dir.path()});
     EXPECT_EQ(limited.err, "korcfg: cannot write out.cfg: File too large\n");
     EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
     EXPECT_EQ(read_file(dir.file("twin.cfg")), "old");
@@ -422,15 +494,18 @@ TEST(KorcfgMemcheck, ShowConvertAndNewRunClean) {
     TempDir dir;
     TempDir logs;
     write_file(dir.file("in.cfg"), kDosSample);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"show", "in.cfg"}, {"convert", "in.cfg", "out.cfg"},
-          {"new", "new.cfg", "archiver=LHA", "comment_file=C:\\NOTE.TXT"}, {"new", "new.cfg"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"show", "in.cfg"},
+                                                 {"convert", "in.cfg", "out.cfg"},
+                                                 {"new", "new.cfg", "archiver=LHA", "comment_file=C:\\NOTE.TXT"},
+                                                 {"new", "new.cfg"}}) {
         std::vector<std::string> argv = {testsupport::bin_path("korcfg")};
         argv.insert(argv.end(), args.begin(), args.end());
         const std::string log = logs.file(args.front() + std::to_string(args.size()) + ".log");
-        const auto r = testsupport::run_process(testsupport::under_memcheck(argv, log), {.cwd = dir.path(), .timeout_ms = 60000});
+        const auto r =
+            testsupport::run_process(testsupport::under_memcheck(argv, log), {.cwd = dir.path(), .timeout_ms = 60000});
         // The last one finds the file there and is refused: the error path runs too.
-        EXPECT_EQ(r.exit_code, args.size() == 2 && args.front() == "new" ? 1 : 0) << testing::PrintToString(args) << r.err;
+        EXPECT_EQ(r.exit_code, args.size() == 2 && args.front() == "new" ? 1 : 0)
+            << testing::PrintToString(args) << r.err;
         const std::string report = read_file(log);
         EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
     }

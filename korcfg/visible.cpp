@@ -1,0 +1,78 @@
+#include "korcfg/visible.h"
+
+namespace korcfg {
+namespace {
+
+// One byte as cat -v shows it.
+void caret(std::string& out, unsigned char byte) {
+    if (byte >= 0x80) out += "M-";
+    const auto low = static_cast<unsigned char>(byte & 0x7F);
+    if (low < 0x20) {
+        out += '^';
+        out += static_cast<char>(low + '@');
+    } else if (low == 0x7F) {
+        out += "^?";
+    } else {
+        out += static_cast<char>(low);
+    }
+}
+
+bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the UTF-8 character at the front of `text`, or 0 when none starts there.
+std::size_t utf8_length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length == 0 || text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!continuation(static_cast<unsigned char>(text[i]))) return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::string visible(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            caret(out, byte);
+            ++i;
+            continue;
+        }
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8_length(text.substr(i));
+        if (length == 0) {
+            // A byte of no UTF-8 character: a C1 control where the terminal reads single bytes.
+            if (byte <= 0x9F)
+                caret(out, byte);
+            else
+                out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        const bool c1 = byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) {
+            caret(out, byte);
+            caret(out, static_cast<unsigned char>(text[i + 1]));
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
+}
+
+}  // namespace korcfg
