@@ -241,7 +241,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return written(out, err) ? 0 : 1;
     }
     if (word == "--version") {
-        out << "korcfg " << korvant::kVersion << '\n';
+        out << "korcfg " << korvant::kVersion << '\n' << korvant::kVersionNotice;
         return written(out, err) ? 0 : 1;
     }
     if (word.size() > 1 && word[0] == '-') {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "format/cp437.h"
-#include "korvant/version.h"
 #include "korsetup/flow.h"
 #include "korsetup/screens.h"
+#include "korvant/version.h"
 #include "terminal/device.h"
 
 namespace {
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
             std::printf("%.*s%.*s", static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kHelp.size()),
                         kHelp.data());
         } else if (argc == 2 && arg == "--version") {
-            std::printf("korsetup %.*s\n", static_cast<int>(korvant::kVersion.size()), korvant::kVersion.data());
+            std::printf("korsetup %.*s\n%.*s", static_cast<int>(korvant::kVersion.size()), korvant::kVersion.data(),
+                        static_cast<int>(korvant::kVersionNotice.size()), korvant::kVersionNotice.data());
         } else {
             const bool known = arg == "--help" || arg == "-h" || arg == "--version";
             const std::string_view wrong = known ? argv[2] : arg;  // a known one came with more

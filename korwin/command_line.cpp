@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "korvant/version.h"
@@ -25,7 +26,9 @@ bool asks_for_help_or_version(int argc, char** argv) {
 
 std::optional<std::string> file_from_command_line(int argc, char** argv) {
     QCoreApplication::setApplicationName("korwin");
-    QCoreApplication::setApplicationVersion(from_ascii(korvant::kVersion));
+    // Qt prints the name and this after it: the version, then the licence.
+    const std::string_view notice = korvant::kVersionNotice.substr(0, korvant::kVersionNotice.size() - 1);
+    QCoreApplication::setApplicationVersion(from_ascii(std::string(korvant::kVersion) + "\n" + std::string(notice)));
     QCommandLineParser parser;
     // Qt's programs take "-platform", "-style": a single dash starts a word, not letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

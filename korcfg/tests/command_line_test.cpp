@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "korvant/version.h"
 #include "tests/support/golden.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -83,6 +84,12 @@ TEST(KorcfgCommandLine, EachCommandAnswersHelpOnStandardOutput) {
         cases.push_back({{"show", "in.cfg", help}, "", 0, holding("Usage: korcfg show"), {}, kJustIn});
     }
     cases.push_back({{"check", "--help"}, "", 0, holding("sets nothing and is not a comment"), {}, kJustIn});
+    cases.push_back({{"--version"},
+                     "",
+                     0,
+                     {"korcfg " + std::string(korvant::kVersion) + "\n" + std::string(korvant::kVersionNotice)},
+                     {},
+                     kJustIn});
     cases.push_back({{"new", "--help"}, "", 0, holding("convert_flag.LHARC"), {}, kJustIn});
     cases.push_back({{"show", "--help"}, "", 0, holding("archiver_name"), {}, kJustIn});
     run_cases(cases);

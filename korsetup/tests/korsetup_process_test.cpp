@@ -64,7 +64,7 @@ TEST(Korsetup, HelpAndVersionAnswerAndAnythingElseIsRefusedBeforeTheScreen) {
     const Case cases[] = {
         {{"--help"}, 0, "Usage: korsetup [--help | --version]\n", ""},
         {{"-h"}, 0, "F10", ""},
-        {{"--version"}, 0, "korsetup 1.0.0\n", ""},
+        {{"--version"}, 0, "korsetup 1.0.0\nCopyright (c) 2026 the KORVANT maintainers\nMIT licence", ""},
         {{"--bogus"}, 2, "", "korsetup: unknown argument \"--bogus\"" + refused},
         {{"KORVANT.CFG"}, 2, "", "korsetup: unknown argument \"KORVANT.CFG\"" + refused},
         {{"--help", "extra"}, 2, "", "korsetup: unknown argument \"extra\"" + refused},

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "korvant/version.h"
 #include "editor/tests/model_helpers.h"
+#include "korvant/version.h"
 #include "korwin/tests/ui_fixture.h"
 #include "tests/support/process.h"
 
@@ -23,8 +23,11 @@ TEST(CommandLine, VersionHelpAndWrongUse) {
         std::string err;  // a part
     };
     const std::vector<Case> cases = {
-        {{"--version"}, 0, "korwin " + std::string(korvant::kVersion) + "\n", ""},
-        {{"-v"}, 0, "korwin " + std::string(korvant::kVersion) + "\n", ""},
+        {{"--version"},
+         0,
+         "korwin " + std::string(korvant::kVersion) + "\n" + std::string(korvant::kVersionNotice),
+         ""},
+        {{"-v"}, 0, "korwin " + std::string(korvant::kVersion) + "\n" + std::string(korvant::kVersionNotice), ""},
         {{"--help"}, 0, "Usage: ...", ""},
         {{"a.cfg", "b.cfg"}, 1, "", "one FILE at most"},
         {{"--no-such-option"}, 1, "", "Unknown option 'no-such-option'"},
@@ -36,7 +39,8 @@ TEST(CommandLine, VersionHelpAndWrongUse) {
         // --help and --version need no display: no window system is named or reachable.
         const testsupport::ProcessResult result =
             c.exit_code == 0
-                ? testsupport::run_process(argv, {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, .timeout_ms = 10000})
+                ? testsupport::run_process(
+                      argv, {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, .timeout_ms = 10000})
                 : testsupport::run_process(argv, {.env = {"QT_QPA_PLATFORM=offscreen"}, .timeout_ms = 10000});
         EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
         if (c.out.ends_with("...")) {
