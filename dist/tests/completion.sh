@@ -36,7 +36,10 @@ expect() {
 expect '' '--help --version check convert new show' korcfg ''
 expect '' 'check convert' korcfg c
 expect '' '--help' korcfg --h
-expect '' '-- --json --quiet -q' korcfg check -
+expect '' '-- --help --json --quiet -h -q' korcfg check -
+expect '' '--help' korcfg new --h
+expect '' '--help' korcfg convert KORVANT.CFG --he
+expect '' '-- --help -h' korcfg show -
 expect '' '--quiet' korcfg check --json --q
 expect ' -o filenames' 'KORVANT.CFG' korcfg check --quiet K
 expect ' -o filenames' 'KORVANT.CFG' korcfg check -q --json K

@@ -509,6 +509,13 @@ TEST(KorcfgMemcheck, ShowConvertAndNewRunClean) {
         const std::string report = read_file(log);
         EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
     }
+    // Standard input, to its end.
+    const std::string log = logs.file("stdin.log");
+    const auto piped =
+        testsupport::run_process(testsupport::under_memcheck({testsupport::bin_path("korcfg"), "show", "-"}, log),
+                                 {.cwd = dir.path(), .input = kDosSample, .timeout_ms = 60000});
+    EXPECT_EQ(piped.exit_code, 0) << piped.err;
+    EXPECT_NE(read_file(log).find("ERROR SUMMARY: 0 errors"), std::string::npos) << read_file(log);
 }
 #endif
 
