@@ -120,7 +120,7 @@ TEST_F(Output, RepeatWritesCountTimesAndZeroLeavesTheStatus) {
     EXPECT_EQ(win_putch_repeat('-', -3), WS_BAD_POSITION);
 }
 
-TEST_F(Output, ClearingLeavesTextAttributeAndCursorAsDescribed) {
+TEST_F(Output, ClearingBlanksInTheTextAttributeAndKeepsTheCursor) {
     for (int16_t r = 0; r < 4; ++r) win_print_at(r, 0, 0x1F, "##########");
     win_text_attr(0x4E);
     go(1, 4);
