@@ -37,7 +37,13 @@ check_tree() {
 
     korcfg=$root/bin/korcfg
     out=$("$korcfg" --version) || fail "korcfg --version failed"
-    [ "$out" = "korcfg $version" ] || fail "korcfg --version printed \"$out\", not \"korcfg $version\""
+    [ "$(printf '%s\n' "$out" | head -n 1)" = "korcfg $version" ] ||
+        fail "korcfg --version printed \"$out\", not \"korcfg $version\" first"
+    case $out in
+    *"MIT licence"*) ;;
+    *) fail "korcfg --version does not name the licence: $out" ;;
+    esac
+    grep -q 'License: Expat' "$root/share/doc/korvant/copyright" || fail "the copyright file names no MIT (Expat) licence"
     (cd "$work" && "$korcfg" new KORVANT.CFG archiver=ARJ convert_flag.ZOO=Y) || fail "korcfg new failed"
     out=$(cd "$work" && "$korcfg" show KORVANT.CFG) || fail "korcfg show failed"
     case $out in

@@ -43,7 +43,7 @@ check_tree "$tmp/root/usr" "$version"
 private=$(dpkg-deb -c "$deb" | awk '/^d/ && $1 != "drwxr-xr-x" { print $1, $6 }')
 [ -z "$private" ] || fail "directories not 755: $private"
 
-# Errors and warnings both fail; the informational tags are listed in the README.
+# Errors and warnings both fail; the informational tags are listed in docs/hacking.md.
 lintian --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1
 if grep -q -e '^E:' -e '^W:' "$tmp/lintian"; then
     fail "lintian:"
