@@ -183,9 +183,9 @@ int run_command(const Command& command, const std::vector<std::string>& args, st
     std::vector<std::string> options;
     std::vector<std::string> operands;
     switch (parse(command, args, options, operands, err)) {
-        case Parsed::refused: return 1;
-        case Parsed::help: out << command_help(command); return written(out, err) ? 0 : 1;
-        case Parsed::run: break;
+    case Parsed::refused: return 1;
+    case Parsed::help: out << command_help(command); return written(out, err) ? 0 : 1;
+    case Parsed::run: break;
     }
     if (command.name == "check") {
         CheckOptions check_options;

@@ -38,14 +38,14 @@ void add_once(std::vector<std::string>& items, std::string item) {
 
 std::string_view member_of(const StepReport& s) {
     switch (s.step) {
-        case ReaderStep::scanner: return kScannerMember;
-        case ReaderStep::comment_path: return kCommentPathMember;
-        case ReaderStep::log_path: return kLogPathMember;
-        case ReaderStep::yes:
-        case ReaderStep::no: return editor::kFlags[s.flag].field;
-        case ReaderStep::archiver: return kArchiverMember;
-        case ReaderStep::convert: return kConvertMember;
-        case ReaderStep::comment: break;
+    case ReaderStep::scanner: return kScannerMember;
+    case ReaderStep::comment_path: return kCommentPathMember;
+    case ReaderStep::log_path: return kLogPathMember;
+    case ReaderStep::yes:
+    case ReaderStep::no: return editor::kFlags[s.flag].field;
+    case ReaderStep::archiver: return kArchiverMember;
+    case ReaderStep::convert: return kConvertMember;
+    case ReaderStep::comment: break;
     }
     return {};
 }
@@ -80,14 +80,14 @@ std::vector<StepReport> effects(const std::vector<StepReport>& steps) {
 std::string note_text(const StepReport& s, const editor::EditorSettings& settings) {
     const std::string member(member_of(s));
     switch (s.step) {
-        case ReaderStep::yes: return "sets " + member;
-        case ReaderStep::no: return "clears " + member;
-        case ReaderStep::scanner: return "sets scanner to " + scanner_name(s.code);
-        case ReaderStep::archiver: return "sets archiver to " + archiver_name(s.code);
-        case ReaderStep::convert: return "adds " + archiver_name(s.code) + " to convert";
-        case ReaderStep::comment_path: return "sets comment_path to " + in_quotes(settings.comment_path);
-        case ReaderStep::log_path: return "sets log_path to " + in_quotes(settings.log_path);
-        case ReaderStep::comment: break;
+    case ReaderStep::yes: return "sets " + member;
+    case ReaderStep::no: return "clears " + member;
+    case ReaderStep::scanner: return "sets scanner to " + scanner_name(s.code);
+    case ReaderStep::archiver: return "sets archiver to " + archiver_name(s.code);
+    case ReaderStep::convert: return "adds " + archiver_name(s.code) + " to convert";
+    case ReaderStep::comment_path: return "sets comment_path to " + in_quotes(settings.comment_path);
+    case ReaderStep::log_path: return "sets log_path to " + in_quotes(settings.log_path);
+    case ReaderStep::comment: break;
     }
     return {};
 }

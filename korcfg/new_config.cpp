@@ -18,9 +18,9 @@ namespace {
 // What the member's field takes, in words: one wording for each of the record's masks.
 std::string describe(const config::SetupMember& member) {
     switch (member.mask[0]) {
-        case '*': return "up to " + std::to_string(member.width) + " printable ASCII characters";
-        case '#': return "a digit, a blank or a scanner's name (TBSCAN, VIRUSCAN, F-PROT)";
-        default: return "a letter (Y to set it) or a blank";
+    case '*': return "up to " + std::to_string(member.width) + " printable ASCII characters";
+    case '#': return "a digit, a blank or a scanner's name (TBSCAN, VIRUSCAN, F-PROT)";
+    default: return "a letter (Y to set it) or a blank";
     }
 }
 
@@ -92,9 +92,9 @@ bool write_new_config(const std::string& path, const std::vector<std::string>& a
     if (!apply_assignments(settings, assignments, error)) return false;
     files::NewFile file;
     switch (files::new_file_save(file, path, config::render_dos_layout(settings).file)) {
-        case files::NewFileStatus::ok: return true;
-        case files::NewFileStatus::exists: error = path + " already exists"; return false;
-        default: error = "cannot write " + path + ": " + files::error_text(file.error); return false;
+    case files::NewFileStatus::ok: return true;
+    case files::NewFileStatus::exists: error = path + " already exists"; return false;
+    default: error = "cannot write " + path + ": " + files::error_text(file.error); return false;
     }
 }
 
