@@ -58,8 +58,8 @@ std::string show_members_help() {
   check_virus      virus_scan
   make_extra       extra_compress
   recurse          recurse_dirs
-  scanner          scanner: show's 1 VIRUSCAN, 2 F-PROT, 3 TBSCAN, 0 none are
-                   new's 2, 3, 1 (or any other digit), and none
+  scanner          scanner: show's 1 VIRUSCAN, 2 F-PROT, 3 TBSCAN are new's 2, 3
+                   and 1 (or any other digit); show's 0 is a file without one
   scanner_name     scanner, by name: VIRUSCAN, F-PROT, TBSCAN (null: none)
   archiver         archiver, by name: show's code 99 to 113 (0 none) is the
   archiver_name    name in archiver_name: PKZIP2, PKZIP1, ARJ, LHA, UC2,
