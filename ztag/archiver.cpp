@@ -14,7 +14,7 @@
 namespace ztag {
 
 std::string archiver_program(const char* from_environment) {
-    return from_environment != nullptr && *from_environment != '\0' ? from_environment : "zip";
+    return from_environment != nullptr ? from_environment : "";
 }
 
 namespace {
@@ -75,6 +75,15 @@ Archiver prepare_archiver(const std::string& program) {
     return archiver;
 }
 
+std::string archiver_cannot_run(const Archiver& archiver) {
+    if (archiver.path.find('/') == std::string::npos) return "not found";
+    struct stat st;
+    if (stat(archiver.path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode) || access(archiver.path.c_str(), X_OK) != 0) return std::strerror(EACCES);
+    return "";
+}
+
 std::string archive_argument(std::string_view name) {
     // zip takes neither "-z.zip" nor "-- -z.zip" as an archive name.
     return (name.starts_with('-') ? "./" : "") + std::string(name);
@@ -112,7 +121,8 @@ int start_archiver(const Archiver& archiver, const std::string& archive, const A
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigdefault(&attributes, &archiver.to_default);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     const int error = posix_spawnp(&pid, archiver.path.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -121,8 +131,10 @@ int start_archiver(const Archiver& archiver, const std::string& archive, const A
 
 ArchiverResult archiver_ended(const ArchiverFiles& files, int status) {
     ArchiverResult result;
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-    else result.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+    else
+        result.exit_code = WEXITSTATUS(status);
     if (!archiver_succeeded(result)) result.output = read_written(files.output.get());
     return result;
 }

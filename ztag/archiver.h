@@ -10,7 +10,7 @@
 
 namespace ztag {
 
-// The program to run: $ZTAG_ARCHIVER when set and not empty, else Info-ZIP's zip.
+// The program to run: $ZTAG_ARCHIVER; empty (unset or empty) when ztag writes the comments itself.
 std::string archiver_program(const char* from_environment);
 
 // What starting the program needs, worked out once for a whole pass rather than per archive.
@@ -24,14 +24,17 @@ struct Archiver {
 // when there is none, the name stays, so that starting it reports why.
 Archiver prepare_archiver(const std::string& program);
 
+// Why the prepared program cannot be run ("not found", or the system's words), empty when it can.
+std::string archiver_cannot_run(const Archiver& archiver);
+
 // The archive name as one argument that the archiver cannot take for a switch.
 std::string archive_argument(std::string_view name);
 
 struct ArchiverResult {
     int start_error = 0;  // errno when the program could not be started
     int exit_code = 0;
-    int signal = 0;       // the signal that ended it
-    std::string output;   // what it printed, on standard output and standard error, when it failed
+    int signal = 0;      // the signal that ended it
+    std::string output;  // what it printed, on standard output and standard error, when it failed
 };
 
 bool archiver_succeeded(const ArchiverResult& result);
@@ -50,7 +53,8 @@ struct ArchiverFiles {
 // False, with errno set, when they cannot be made.
 bool make_archiver_files(std::string_view input, ArchiverFiles& files);
 
-// Starts the program directly, no shell, with the files rewound: standard input from
+// Starts the program directly, no shell, in a process group of its own (so that a stop signal
+// reaches whatever it starts too), with the files rewound: standard input from
 // `files.input`, standard output and standard error into `files.output`. Info-ZIP prints its
 // errors and warnings on standard output, its prompt and the old comment there too: all is kept,
 // to be shown only when it fails. 0, or the errno of why it could not be started.

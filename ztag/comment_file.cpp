@@ -3,6 +3,7 @@
 #include "files/file_io.h"
 #include "ztag/archive_end.h"
 #include "ztag/comment.h"
+#include "ztag/end_record.h"
 
 namespace ztag {
 
@@ -24,10 +25,12 @@ CommentLoad load_comment(const std::string& path, CommentFile& comment) {
     }
     stored_comment_end(stored);
     if (stored.text.size() > kMaxZipComment) return CommentLoad::too_long;
+    if (comment_holds_signature(stored.text)) return CommentLoad::holds_signature;
     std::string file_end;
     if (!read_last_bytes(file.get(), size, kFileEndSize, file_end)) return CommentLoad::cannot_open;
     comment.bytes = std::move(bytes);
     comment.tail = comment_tail(file_end, stored.text);
+    comment.stored = std::move(stored.text);
     return CommentLoad::ok;
 }
 

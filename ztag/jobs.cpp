@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 
 #include "ztag/signals.h"
@@ -50,15 +51,20 @@ FinishedJob wait_for_job(Jobs& jobs) {
     for (;;) {
         if (stop_signals_received() != jobs.signals_passed_on) {
             jobs.signals_passed_on = stop_signals_received();
-            for (const Job& job : jobs.running) kill(job.pid, last_stop_signal());
+            // To the archiver's whole group: a wrapper script's children too. A hang-up goes on as
+            // SIGTERM, on which zip removes its temporary copy; on SIGHUP it leaves it.
+            const int signal = last_stop_signal() == SIGHUP ? SIGTERM : last_stop_signal();
+            for (const Job& job : jobs.running) kill(-job.pid, signal);
         }
         for (auto job = jobs.running.begin(); job != jobs.running.end(); ++job) {
             int status = 0;
             const pid_t ended = waitpid(job->pid, &status, WNOHANG);
             if (ended == 0) continue;
             FinishedJob finished{std::move(job->archive), {}};
-            if (ended < 0) finished.result.start_error = errno;
-            else finished.result = archiver_ended(job->files, status);
+            if (ended < 0)
+                finished.result.start_error = errno;
+            else
+                finished.result = archiver_ended(job->files, status);
             jobs.spare.push_back(std::move(job->files));
             jobs.running.erase(job);
             return finished;

@@ -28,7 +28,13 @@ void keep_error(Output& out) {
 }  // namespace
 
 void say(Output& out, std::string_view text) {
+    if (text.empty()) return;
     if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) keep_error(out);
+    out.last = text.back();
+}
+
+void end_line(Output& out) {
+    if (out.last != '\n') say(out, "\n");
 }
 
 bool flush(Output& out) {

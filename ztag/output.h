@@ -10,7 +10,11 @@ struct Output {
     std::FILE* file = nullptr;
     bool terminal = false;  // control bytes of names are shown as "?"
     int error = 0;          // errno of the first write that failed; 0 while none did
+    char last = '\n';       // the last byte written: a line end before anything is
 };
+
+// A line end unless the last byte written was one.
+void end_line(Output& out);
 
 // Writes `text`; a failure is kept in `out.error`.
 void say(Output& out, std::string_view text);

@@ -8,15 +8,16 @@
 namespace ztag {
 
 enum ExitCode : int {
-    kExitDone = 0,            // also after the usage text
-    kExitCannotUse = 1,       // the comment file, an archive or ZTAG_JOBS cannot be used; the pass stops
-    kExitArchiverFailed = 2,  // the archiver failed on some archive; the others were done
-    kExitCannotWrite = 3,     // ztag's own output could not be written; the pass stopped
+    kExitDone = 0,         // also after the usage text
+    kExitCannotUse = 1,    // the comment file, an archive or ZTAG_JOBS cannot be used; the pass stops
+    kExitProblems = 2,     // some archive could not be commented (the others were done), or the pass
+                           // could not start: the archiver cannot run, another pass works here
+    kExitCannotWrite = 3,  // ztag's own output could not be written; the pass stopped
 };
 
 struct PassSettings {
     std::string comment_file;  // used as given
-    std::string archiver;      // program run as `archiver -z ARCHIVE`
+    std::string archiver;      // program run as `archiver -z ARCHIVE`; empty: ztag writes the comments
     std::size_t jobs = 1;      // archivers run at once
 };
 
@@ -25,11 +26,12 @@ struct PassEnd {
     int signal = 0;  // the stop signal that ended the pass early, when one came
 };
 
-// Lists each archive and comments those that do not already end with the comment, running up
-// to `settings.jobs` archivers at once. Each " --> Added" line is out before its archiver
-// starts; each failure is reported when its archiver ends. The pass stops early, waiting for
-// the archivers that run, at an archive that cannot be opened, at a stop signal, and when its
-// output cannot be written (see `out.error`).
-PassEnd run_pass(const PassSettings& settings, Output& out);
+// Lists each archive on `out` and comments those that do not already end with the comment:
+// itself, in place, or running up to `settings.jobs` archivers at once. Each " --> Added" line
+// is out before its archive is written; problems go to `err` when they are known, and a pass that
+// found archives ends with a summary there. The pass stops early (the archives under way
+// finished first) at an archive that cannot be opened, at a stop signal, and when its output
+// cannot be written (see `out.error`).
+PassEnd run_pass(const PassSettings& settings, Output& out, Output& err);
 
 }  // namespace ztag

@@ -22,8 +22,9 @@ TEST(ArchiverArguments, LeadingDashCannotPassForASwitch) {
 }
 
 TEST(ArchiverArguments, ProgramFromTheEnvironment) {
-    EXPECT_EQ(ztag::archiver_program(nullptr), "zip");
-    EXPECT_EQ(ztag::archiver_program(""), "zip");
+    // Unset or empty: ztag writes the comments itself.
+    EXPECT_EQ(ztag::archiver_program(nullptr), "");
+    EXPECT_EQ(ztag::archiver_program(""), "");
     EXPECT_EQ(ztag::archiver_program("/opt/bin/myzip"), "/opt/bin/myzip");
 }
 
@@ -32,12 +33,16 @@ class SearchPath {
 public:
     explicit SearchPath(const std::optional<std::string>& value) {
         if (const char* old = std::getenv("PATH")) saved_ = old;
-        if (value) setenv("PATH", value->c_str(), 1);
-        else unsetenv("PATH");
+        if (value)
+            setenv("PATH", value->c_str(), 1);
+        else
+            unsetenv("PATH");
     }
     ~SearchPath() {
-        if (saved_) setenv("PATH", saved_->c_str(), 1);
-        else unsetenv("PATH");
+        if (saved_)
+            setenv("PATH", saved_->c_str(), 1);
+        else
+            unsetenv("PATH");
     }
     SearchPath(const SearchPath&) = delete;
     SearchPath& operator=(const SearchPath&) = delete;
@@ -70,7 +75,8 @@ TEST(PrepareArchiver, FindsTheProgramAlongThePathAsExecvpDoes) {
         std::string program;
         std::string expected;
     } cases[] = {
-        {"first executable regular file", skipped + ":" + found.path() + ":" + later.path(), "zipper", found.file("zipper")},
+        {"first executable regular file", skipped + ":" + found.path() + ":" + later.path(), "zipper",
+         found.file("zipper")},
         // Not found: the name stays, and starting it tells why.
         {"not found", skipped + ":" + found.path(), "nowhere", "nowhere"},
         {"a path already", skipped + ":" + found.path(), not_executable.file("zipper"), not_executable.file("zipper")},
@@ -89,7 +95,8 @@ TEST(PrepareArchiver, FindsTheProgramAlongThePathAsExecvpDoes) {
 
 // An ignored signal stays ignored in the archiver, as exec leaves it; all others go to default.
 TEST(PrepareArchiver, KeepsIgnoredSignalsIgnored) {
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(sigaction(SIGUSR1, &ignore, &saved), 0);
     const ztag::Archiver archiver = ztag::prepare_archiver("zip");

@@ -99,7 +99,10 @@ TEST_F(Jobs, UpToTheJobCountRunAtOnceAndNeverMore) {
         const char* setting;
         std::size_t jobs;
     } cases[] = {
-        {"1", 1}, {"2", 2}, {"3", 3}, {"", static_cast<std::size_t>(std::max(online, 1L))},
+        {"1", 1},
+        {"2", 2},
+        {"3", 3},
+        {"", static_cast<std::size_t>(std::max(online, 1L))},
     };
     constexpr std::size_t kArchives = 7;
     for (const auto& c : cases) {
@@ -144,7 +147,8 @@ TEST_F(Jobs, UpToTheJobCountRunAtOnceAndNeverMore) {
 // The pass stops at an archive it cannot open; what runs is waited for, then the message.
 TEST_F(Jobs, ArchiveThatCannotBeOpenedStopsTheListingAfterTheRunningEnd) {
     write_file(dir.file("c.txt"), "comment text\n");
-    for (const std::string name : {"a.zip", "b.zip", "c.zip", "d.zip", "e.zip", "closed.zip"}) ztagtest::put_archive(dir, name);
+    for (const std::string name : {"a.zip", "b.zip", "c.zip", "d.zip", "e.zip", "closed.zip"})
+        ztagtest::put_archive(dir, name);
     chmod(dir.file("closed.zip").c_str(), 0);
     const std::string log = quoted(tools.file("log"));
     const std::string archiver =
@@ -154,12 +158,14 @@ TEST_F(Jobs, ArchiveThatCannotBeOpenedStopsTheListingAfterTheRunningEnd) {
     EXPECT_TRUE(r.out.ends_with("\nProblems opening closed.zip\n")) << r.out;
     const std::vector<std::string> started = added_in_order(r.out);
     std::size_t starts = 0, ends = 0;
-    for (const std::string& line : lines_of(read_file(tools.file("log")))) (line.starts_with("start") ? starts : ends)++;
+    for (const std::string& line : lines_of(read_file(tools.file("log"))))
+        (line.starts_with("start") ? starts : ends)++;
     EXPECT_EQ(starts, started.size());
     EXPECT_EQ(ends, started.size()) << "an archiver was still running when ztag ended";
     for (const std::string& archive : started)
-        EXPECT_NE(r.out.find("\n  Problems running " + archiver + " on " + archive + ": exit code 1"), std::string::npos)
-            << r.out;
+        EXPECT_NE(r.err.find("\n  Problems running " + archiver + " on " + archive + ": exit code 1"),
+                  std::string::npos)
+            << r.err;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ using ztagtest::Ztag;
 class ZtagTerminal : public Ztag {
 protected:
     std::unique_ptr<TmuxSession> terminal(const std::vector<std::string>& env) const {
-        auto session = std::make_unique<TmuxSession>(testsupport::TmuxOptions{.cols = 120, .rows = 30, .cwd = dir.path(), .env = env});
+        auto session = std::make_unique<TmuxSession>(
+            testsupport::TmuxOptions{.cols = 120, .rows = 30, .cwd = dir.path(), .env = env});
         EXPECT_TRUE(session->started());
         return session;
     }
@@ -74,8 +75,7 @@ TEST_F(ZtagTerminal, ControlBytesOfNamesShowAsQuestionMarksOnlyOnTheTerminal) {
     const std::string screen = session->screen();
     for (const std::string shown : {"?[31mred.zip", "new?line.zip", "bell?.zip", "tab?here.zip", "del?.zip"})
         EXPECT_NE(screen.find("\n  " + shown + " --> Added c?[1m.txt"), std::string::npos) << shown << "\n" << screen;
-    EXPECT_NE(screen.find("\n  Problems running zip on bad?[2J.zip: exit code 3\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("\n    zip error: Zip file structure invalid (bad?[2J.zip)"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\n  Problems commenting bad?[2J.zip: no ZIP end record found"), std::string::npos) << screen;
     EXPECT_EQ(session->screen(true).find("\x1b[31m"), std::string::npos) << "a name turned the terminal red";
     for (const std::string& name : archives) EXPECT_EQ(ztagtest::zip_comment(dir.file(name)), "comment text") << name;
 
@@ -85,7 +85,6 @@ TEST_F(ZtagTerminal, ControlBytesOfNamesShowAsQuestionMarksOnlyOnTheTerminal) {
     const std::string out = read_file(tools.file("out"));
     for (const std::string& name : archives) EXPECT_TRUE(ztagtest::listed_only(out, name)) << name;
     EXPECT_NE(out.find("\n  bad\x1b[2J.zip --> Added " + comment_file), std::string::npos);
-    EXPECT_NE(out.find("(bad\x1b[2J.zip)"), std::string::npos);
 }
 
 std::size_t count_starting(const std::vector<std::string>& lines, const std::string& word) {
@@ -112,7 +111,10 @@ TEST_F(ZtagTerminal, StopSignalsArePassedOnAndWaitedFor) {
         int signal;
         bool typed;  // Ctrl+C: the terminal signals ztag and its archivers together
     } cases[] = {
-        {"SIGINT", SIGINT, false}, {"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false}, {"Ctrl+C", SIGINT, true},
+        {"SIGINT", SIGINT, false},
+        {"SIGTERM", SIGTERM, false},
+        {"SIGHUP", SIGHUP, false},
+        {"Ctrl+C", SIGINT, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,7 +123,8 @@ TEST_F(ZtagTerminal, StopSignalsArePassedOnAndWaitedFor) {
         session->send_keys({"Enter"});
         std::vector<std::string> lines;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (count_starting(lines = lines_of(read_file(log)), "start") < 2 && std::chrono::steady_clock::now() < deadline)
+        while (count_starting(lines = lines_of(read_file(log)), "start") < 2 &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_EQ(count_starting(lines, "start"), 2u) << session->screen();
 
@@ -129,8 +132,10 @@ TEST_F(ZtagTerminal, StopSignalsArePassedOnAndWaitedFor) {
         std::string word, archive;
         pid_t ztag = 0;
         first >> word >> archive >> ztag;
-        if (c.typed) session->send_keys({"C-c"});
-        else kill(ztag, c.signal);
+        if (c.typed)
+            session->send_keys({"C-c"});
+        else
+            kill(ztag, c.signal);
         EXPECT_EQ(shown_code(*session), 128 + c.signal) << session->screen();
 
         lines = lines_of(read_file(log));

@@ -22,8 +22,8 @@ using ztagtest::added;
 using ztagtest::listed_only;
 using ztagtest::put_archive;
 using ztagtest::put_archive_with_comment;
-using ztagtest::Ztag;
 using ztagtest::zip_comment;
+using ztagtest::Ztag;
 namespace fs = std::filesystem;
 
 const std::string kUsageBytes =
@@ -69,7 +69,7 @@ TEST_F(Ztag, CommentFileThatCannotBeUsedStopsBeforeAnyArchive) {
         const auto r = run({name});
         EXPECT_FALSE(r.timed_out) << name;
         EXPECT_EQ(r.exit_code, 1) << name;
-        EXPECT_EQ(r.out, "\n Error opening " + name);
+        EXPECT_EQ(r.out, "\n Error opening " + name + "\n");
     }
     EXPECT_EQ(snapshot(), before);
 }
@@ -80,7 +80,8 @@ TEST_F(Ztag, CommentTooLongForAZipCommentIsRefused) {
     const auto before = snapshot();
     const auto r = run({"long.txt"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "\n Comment in long.txt is too long for a ZIP comment (at most 65535 bytes)");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ztag: the comment in long.txt is too long for a ZIP comment (at most 65535 bytes)\n");
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -93,27 +94,30 @@ TEST_F(Ztag, BadJobCountIsRefusedBeforeAnythingIsTouched) {
     for (const std::string value : {"0", "-1", "abc", "2x", " 2", "+2", "1.5", "99999999999999999999999"}) {
         const auto r = run({"c.txt"}, {"ZTAG_JOBS=" + value, "ZTAG_ARCHIVER=" + archiver});
         EXPECT_EQ(r.exit_code, 1) << value;
-        EXPECT_EQ(r.out, "\n ZTAG_JOBS is not a number from 1 up: " + value);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "ztag: ZTAG_JOBS is not a number from 1 up: " + value + "\n");
     }
     EXPECT_FALSE(testsupport::file_exists(tools.file("ran")));
     EXPECT_EQ(snapshot(), before);
 }
 
-// Run as from a shell, SIGPIPE at its default: a closed pipe must not end ztag without a word.
-TEST_F(Ztag, OutputThatCannotBeWrittenEndsWithAMessageAndNotZero) {
+// Run as from a shell, SIGPIPE at its default: output that cannot be written stops the pass
+// before its next archive; a closed pipe ends ztag quietly, as it would any filter.
+TEST_F(Ztag, OutputThatCannotBeWrittenStopsThePass) {
     write_file(dir.file("c.txt"), "comment text\n");
     put_archive(dir, "a.zip");
     const std::string fifo = tools.file("pipe");
     const struct {
         const char* what;
         std::string redirect;
-        const char* error;
+        int exit_code;
+        std::string err;
     } outputs[] = {
-        {"full disk", "exec >/dev/full", "No space left on device"},
+        {"full disk", "exec >/dev/full", 3, "ztag: cannot write to standard output: No space left on device\n"},
         // The FIFO's only reader goes before ztag starts.
         {"closed pipe", "rm -f '" + fifo + "' && mkfifo '" + fifo + "' && exec 3<>'" + fifo + "' >'" + fifo + "' 3<&-",
-         "Broken pipe"},
-        {"closed standard output", "exec >&-", "Bad file descriptor"},
+         128 + SIGPIPE, ""},
+        {"closed standard output", "exec >&-", 3, "ztag: cannot write to standard output: Bad file descriptor\n"},
     };
     for (const auto& output : outputs) {
         for (const std::vector<std::string>& args : {std::vector<std::string>{"c.txt"}, {"?"}}) {
@@ -122,11 +126,11 @@ TEST_F(Ztag, OutputThatCannotBeWrittenEndsWithAMessageAndNotZero) {
                                              testsupport::bin_path("ztag")};
             argv.insert(argv.end(), args.begin(), args.end());
             const auto r = testsupport::run_process(argv, {.cwd = dir.path()});
-            EXPECT_EQ(r.exit_code, 3);
-            EXPECT_EQ(r.err, std::string("ztag: cannot write to standard output: ") + output.error + "\n");
+            EXPECT_EQ(r.exit_code, output.exit_code);
+            EXPECT_EQ(r.err, output.err);
         }
     }
-    // The pass stopped at its first line: no archiver ran unseen.
+    // The pass stopped at its first line: no archive was written unseen.
     EXPECT_EQ(zip_comment(dir.file("a.zip")), "");
 }
 
@@ -144,7 +148,8 @@ TEST_F(Ztag, EmptyCommentFileIsFoundEverywhere) {
     const auto before = snapshot();
     const auto r = run({"empty.txt"});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, "\n  a.zip");
+    EXPECT_EQ(r.out, "\n  a.zip\n");
+    EXPECT_EQ(r.err, "ztag: 0 commented, 1 already carrying the comment, 0 failed\n");
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -191,40 +196,36 @@ TEST_P(CommentShapes, CommentsExactlyTheArchivesThatLackItOnce) {
     const auto second = run({"c.txt"});
     EXPECT_EQ(second.exit_code, 0);
     EXPECT_EQ(second.out.find("Added"), std::string::npos) << second.out;
-    for (const std::string archive : {"already.zip", "other.zip", "none.zip"}) EXPECT_TRUE(listed_only(second.out, archive));
+    for (const std::string archive : {"already.zip", "other.zip", "none.zip"})
+        EXPECT_TRUE(listed_only(second.out, archive));
     EXPECT_EQ(snapshot(), after_first);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ztag, CommentShapes,
-    ::testing::Values(Shape{"CrLfLines", "First line of the comment\r\nSecond line here\r\n"},
-                      Shape{"LfLines", "First line of the comment\nSecond line here\n"},
-                      Shape{"NoLineEnd", "First line of the comment\nno line end"},
-                      Shape{"OneCrLfLine", "only one line here\r\n"},
-                      Shape{"OneLfLine", "only one line here\n"},
-                      Shape{"ShortLastLfLine", "a longer first line\nend\n"},
-                      Shape{"ShortLastCrLfLine", "a longer first line\r\nend\r\n"},
-                      Shape{"BlankLinesAtTheEnd", "some text\n\n"},
-                      Shape{"DotLineEndsTheText", "kept text\n.\ndropped\n"},
-                      Shape{"DotLineBeforeALongLastLine", "kept text\n.\na longer dropped line\n"},
-                      Shape{"NulInTheLastLine", std::string("kept text\nline\0 never stored\n", 29)},
-                      Shape{"TwoBytesLf", "a\n"},
-                      Shape{"TwoBytesCrLf", "\r\n"},
-                      Shape{"TwoBytes", "ab"},
-                      Shape{"ThreeBytes", "ab\n"},
-                      Shape{"FourBytesCrLf", "ab\r\n"},
-                      Shape{"FiveBytesTwoLines", "a\nbc\n"},
-                      Shape{"EightBytes", "1234567\n"},
-                      Shape{"NineBytesCrLf", "1234567\r\n"},
-                      Shape{"NineBytesLf", "12345678\n"}),
+    ::testing::Values(
+        Shape{"CrLfLines", "First line of the comment\r\nSecond line here\r\n"},
+        Shape{"LfLines", "First line of the comment\nSecond line here\n"},
+        Shape{"NoLineEnd", "First line of the comment\nno line end"}, Shape{"OneCrLfLine", "only one line here\r\n"},
+        Shape{"OneLfLine", "only one line here\n"}, Shape{"ShortLastLfLine", "a longer first line\nend\n"},
+        Shape{"ShortLastCrLfLine", "a longer first line\r\nend\r\n"}, Shape{"BlankLinesAtTheEnd", "some text\n\n"},
+        Shape{"DotLineEndsTheText", "kept text\n.\ndropped\n"},
+        Shape{"DotLineBeforeALongLastLine", "kept text\n.\na longer dropped line\n"},
+        Shape{"NulInTheLastLine", std::string("kept text\nline\0 never stored\n", 29)}, Shape{"TwoBytesLf", "a\n"},
+        Shape{"TwoBytesCrLf", "\r\n"}, Shape{"TwoBytes", "ab"}, Shape{"ThreeBytes", "ab\n"},
+        Shape{"FourBytesCrLf", "ab\r\n"}, Shape{"FiveBytesTwoLines", "a\nbc\n"}, Shape{"EightBytes", "1234567\n"},
+        Shape{"NineBytesCrLf", "1234567\r\n"}, Shape{"NineBytesLf", "12345678\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ztag, HostileNamesAreCommentedAndRunNothing) {
     write_file(dir.file("c.txt"), "Visit our board\r\n");
     const std::vector<std::string> archives = {
-        "a;touch pwned1;.zip", "$(touch pwned2).zip", "`touch pwned3`.zip", "it's \"quoted\".zip",
-        "with  blanks .zip",   "-z.zip",              "x&&touch pwned4.zip", "pipe|touch pwned5.zip",
-        "in<out>.zip",         "new\nline.zip",       "UPPER.ZIP",           "Mixed.Zip",
+        "a;touch pwned1;.zip", "$(touch pwned2).zip",
+        "`touch pwned3`.zip",  "it's \"quoted\".zip",
+        "with  blanks .zip",   "-z.zip",
+        "x&&touch pwned4.zip", "pipe|touch pwned5.zip",
+        "in<out>.zip",         "new\nline.zip",
+        "UPPER.ZIP",           "Mixed.Zip",
     };
     for (const auto& name : archives) put_archive(dir, name);
     put_archive(dir, "not-an-archive.zipx");
@@ -302,12 +303,13 @@ TEST_F(Ztag, DirectoryThatCannotBeListedIsReported) {
 TEST_F(Ztag, ArchiverGetsOneArgumentAndTheCommentFileAndNothingOfItShowsWhenItSucceeds) {
     write_file(dir.file("c.txt"), "the comment\r\n");
     put_archive(dir, "-z.zip");
-    const std::string archiver = fake_archiver("printf 'PROMPT\\n'\nprintf 'WARNING\\n' >&2\nprintf '%s\\n' \"$@\" > '" +
-                                               tools.file("args") + "'\ncat > '" + tools.file("stdin") + "'");
+    const std::string archiver =
+        fake_archiver("printf 'PROMPT\\n'\nprintf 'WARNING\\n' >&2\nprintf '%s\\n' \"$@\" > '" + tools.file("args") +
+                      "'\ncat > '" + tools.file("stdin") + "'");
     const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, "\n  -z.zip --> Added c.txt");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "\n  -z.zip --> Added c.txt\n");
+    EXPECT_EQ(r.err, "ztag: 1 commented, 0 already carrying the comment, 0 failed\n");
     EXPECT_EQ(read_file(tools.file("args")), "-z\n./-z.zip\n");
     EXPECT_EQ(read_file(tools.file("stdin")), "the comment\r\n");
 }
@@ -318,9 +320,9 @@ TEST_F(Ztag, AnIgnoredSignalStaysIgnoredInTheArchiver) {
     write_file(dir.file("c.txt"), "the comment\r\n");
     put_archive(dir, "a.zip");
     const std::string archiver = fake_archiver("grep '^SigIgn:' /proc/$$/status > '" + tools.file("ignored") + "'");
-    const auto r = testsupport::run_process(
-        {"sh", "-c", "trap '' HUP; exec \"$0\" c.txt", testsupport::bin_path("ztag")},
-        {.cwd = dir.path(), .env = {"ZTAG_ARCHIVER=" + archiver}});
+    const auto r =
+        testsupport::run_process({"sh", "-c", "trap '' HUP; exec \"$0\" c.txt", testsupport::bin_path("ztag")},
+                                 {.cwd = dir.path(), .env = {"ZTAG_ARCHIVER=" + archiver}});
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string line = read_file(tools.file("ignored"));
     ASSERT_GT(line.size(), 2u) << line;
@@ -338,9 +340,9 @@ TEST_F(Ztag, ArchiverGetsTheCommentWhenOurStandardInputIsClosed) {
         wrapped.insert(wrapped.end(), argv.begin(), argv.end());
         return wrapped;
     };
-    const auto r = run({"c.txt"}, {}, without_input);
+    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=zip"}, without_input);
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "\n  a.zip --> Added c.txt");
+    EXPECT_EQ(r.out, "\n  a.zip --> Added c.txt\n");
     EXPECT_EQ(zip_comment(dir.file("a.zip")), "comment text");
 }
 
@@ -357,14 +359,17 @@ TEST_F(Ztag, ArchiverFailuresAreReportedWithWhatItPrintedAndThePassGoesOn) {
         "exec zip \"$@\"");
     const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + archiver, "ZTAG_JOBS=1"});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.out.find("\n  exits.zip --> Added c.txt\n  Problems running " + archiver +
+    EXPECT_TRUE(added(r.out, "exits.zip", "c.txt")) << r.out;
+    EXPECT_TRUE(added(r.out, "killed.zip", "c.txt")) << r.out;
+    EXPECT_NE(r.err.find("\n  Problems running " + archiver +
                          " on exits.zip: exit code 3\n    zip error: Zip file structure invalid (exits.zip)"
                          "\n    \tfrom standard error"),
-              std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n  killed.zip --> Added c.txt\n  Problems running " + archiver + " on killed.zip: signal 9"),
-              std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("\n\n"), std::string::npos) << "no blank line at the end of the archiver's text: " << r.out;
-    EXPECT_EQ(r.err, "");
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("\n  Problems running " + archiver + " on killed.zip: signal 9\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("\n\n"), std::string::npos) << "no blank line at the end of the archiver's text: " << r.err;
+    EXPECT_TRUE(r.err.ends_with("ztag: 1 commented, 0 already carrying the comment, 2 failed\n")) << r.err;
     EXPECT_EQ(zip_comment(dir.file("exits.zip")), "");
     EXPECT_EQ(zip_comment(dir.file("good.zip")), "comment text");
 
@@ -381,30 +386,42 @@ TEST_F(Ztag, WhatZipSaysShowsOnlyWhenItFails) {
     put_archive(dir, "good.zip");
     put_archive_with_comment(dir, "old.zip", "the old comment");
     write_file(dir.file("bad.zip"), "not a zip archive at all");
-    const auto r = run({"c.txt"});
+    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=zip"});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.out.find("\n  Problems running zip on bad.zip: exit code 3\n"
+    EXPECT_NE(r.err.find("\n  Problems running zip on bad.zip: exit code 3\n"
                          "    \tzip warning: missing end signature--probably not a zip file (did you\n"),
-              std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n    zip error: Zip file structure invalid (bad.zip)"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("the old comment"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("enter new zip file comment"), std::string::npos) << r.out;
-    EXPECT_EQ(r.err, "");
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("\n    zip error: Zip file structure invalid (bad.zip)"), std::string::npos) << r.err;
+    for (const std::string& text : {r.out, r.err}) {
+        EXPECT_EQ(text.find("the old comment"), std::string::npos) << text;
+        EXPECT_EQ(text.find("enter new zip file comment"), std::string::npos) << text;
+    }
     EXPECT_EQ(zip_comment(dir.file("good.zip")), "comment text");
     EXPECT_EQ(zip_comment(dir.file("old.zip")), "comment text");
 }
 
-TEST_F(Ztag, ArchiverThatCannotStartIsReportedForEachArchive) {
+// Checked once, before the first archive: one message, nothing touched.
+TEST_F(Ztag, ArchiverThatCannotRunIsReportedOnceBeforeAnyArchive) {
     write_file(dir.file("c.txt"), "comment text\n");
     put_archive(dir, "a.zip");
     put_archive(dir, "b.zip");
+    write_file(tools.file("not-executable"), "#!/bin/sh\n");
     const auto before = snapshot();
-    const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=/nonexistent/zipper"});
-    EXPECT_EQ(r.exit_code, 2);
-    for (const std::string name : {"a.zip", "b.zip"})
-        EXPECT_NE(r.out.find("\n  " + name + " --> Added c.txt\n  Problems running /nonexistent/zipper on " + name +
-                             ": No such file or directory"),
-                  std::string::npos) << r.out;
+    const struct {
+        std::string archiver, message;
+    } cases[] = {
+        {"/nonexistent/zipper", "ztag: /nonexistent/zipper: No such file or directory\n"},
+        {"no-such-zipper-here", "ztag: no-such-zipper-here: not found\n"},
+        {tools.file("not-executable"), "ztag: " + tools.file("not-executable") + ": Permission denied\n"},
+        {tools.path(), "ztag: " + tools.path() + ": Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run({"c.txt"}, {"ZTAG_ARCHIVER=" + c.archiver}, testsupport::without_root_override);
+        EXPECT_EQ(r.exit_code, 2) << c.archiver;
+        EXPECT_EQ(r.out, "") << c.archiver;
+        EXPECT_EQ(r.err, c.message);
+    }
     EXPECT_EQ(snapshot(), before);
 }
 
