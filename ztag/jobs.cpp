@@ -1,10 +1,12 @@
 #include "ztag/jobs.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -54,7 +56,10 @@ FinishedJob wait_for_job(Jobs& jobs) {
             // To the archiver's whole group: a wrapper script's children too. A hang-up goes on as
             // SIGTERM, on which zip removes its temporary copy; on SIGHUP it leaves it.
             const int signal = last_stop_signal() == SIGHUP ? SIGTERM : last_stop_signal();
-            for (const Job& job : jobs.running) kill(-job.pid, signal);
+            for (const Job& job : jobs.running) {
+                kill(-job.pid, signal);
+                jobs.stopped_groups.push_back(job.pid);
+            }
         }
         for (auto job = jobs.running.begin(); job != jobs.running.end(); ++job) {
             int status = 0;
@@ -70,6 +75,26 @@ FinishedJob wait_for_job(Jobs& jobs) {
             return finished;
         }
         held.sleep();
+    }
+}
+
+void adopt_orphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+void wait_for_stopped_groups(Jobs& jobs, int patience_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+    bool killed = false;
+    for (;;) {
+        // Those left by an archiver that ended are ztag's children now.
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {}
+        std::erase_if(jobs.stopped_groups, [](pid_t group) { return kill(-group, 0) != 0 && errno == ESRCH; });
+        if (jobs.stopped_groups.empty()) return;
+        if (!killed && std::chrono::steady_clock::now() >= deadline) {
+            for (const pid_t group : jobs.stopped_groups) kill(-group, SIGKILL);
+            killed = true;
+        }
+        // A child's end wakes the pause; a stray that is no child of ours is looked at again soon.
+        const timespec pause{0, 20'000'000};
+        nanosleep(&pause, nullptr);
     }
 }
 

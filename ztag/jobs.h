@@ -28,9 +28,14 @@ struct FinishedJob {
 
 struct Jobs {
     std::vector<Job> running;
-    std::vector<ArchiverFiles> spare;  // the files of archivers that have ended, for the next
-    int signals_passed_on = 0;         // the stop signals received so far, once passed on to the running
+    std::vector<ArchiverFiles> spare;   // the files of archivers that have ended, for the next
+    int signals_passed_on = 0;          // the stop signals received so far, once passed on to the running
+    std::vector<pid_t> stopped_groups;  // the process groups a stop signal was passed on to
 };
+
+// Makes ztag the reaper of whatever its archivers leave running when they end, so that the
+// processes of a stopped archiver's group can be waited for.
+void adopt_orphans();
 
 // Starts the archiver on `archive`, with `input` as its standard input; false, with `failed`
 // filled in, when it could not start.
@@ -40,5 +45,9 @@ bool start_job(Jobs& jobs, const Archiver& archiver, const std::string& archive,
 // Waits until one of the running archivers ends (there must be one). A stop signal that comes
 // meanwhile is passed on to every running archiver, so that none goes on after ztag has ended.
 FinishedJob wait_for_job(Jobs& jobs);
+
+// After a stop signal, once the archivers have ended: waits until nothing of their process groups
+// runs any more (what a wrapper script started, say), killing what is left after `patience_ms`.
+void wait_for_stopped_groups(Jobs& jobs, int patience_ms);
 
 }  // namespace ztag

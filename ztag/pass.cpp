@@ -29,6 +29,8 @@ constexpr std::size_t kReservedDescriptors = 16;
 // Archives written under one journal and one flush.
 constexpr std::size_t kBatchArchives = 256;
 constexpr std::size_t kBatchBytes = 16u << 20;
+// How long what a stopped archiver started may take to end before it is killed.
+constexpr int kStoppedGroupPatienceMs = 10000;
 
 enum class ArchiveEnd { read, skipped, failed };
 
@@ -166,6 +168,7 @@ PassEnd run_pass(const PassSettings& settings, Output& out, Output& err) {
     Archiver archiver;
     if (!settings.archiver.empty()) {
         archiver = prepare_archiver(settings.archiver);
+        adopt_orphans();
         if (const std::string why = archiver_cannot_run(archiver); !why.empty()) {
             say(err, "ztag: " + shown_name(settings.archiver, err.terminal) + ": " + why + "\n");
             return {kExitProblems};
@@ -237,6 +240,7 @@ PassEnd run_pass(const PassSettings& settings, Output& out, Output& err) {
     }
     pass.commit();
     while (!pass.jobs.running.empty()) pass.wait_for_one();
+    if (first_stop_signal() != 0) wait_for_stopped_groups(pass.jobs, kStoppedGroupPatienceMs);
 
     if (first_stop_signal() != 0) return {pass.exit, first_stop_signal()};
     if (!cannot_open.empty()) {

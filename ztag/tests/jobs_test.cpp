@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +168,89 @@ TEST_F(Jobs, ArchiveThatCannotBeOpenedStopsTheListingAfterTheRunningEnd) {
         EXPECT_NE(r.err.find("\n  Problems running " + archiver + " on " + archive + ": exit code 1"),
                   std::string::npos)
             << r.err;
+}
+
+std::string numbered(int i) {
+    std::string name = "a";
+    name += std::to_string(i);
+    return name += ".zip";
+}
+
+// ZTAG_JOBS above what the descriptors allow is lowered, with one line; nothing fails for want of
+// a descriptor, with zip or with ztag's own writer.
+TEST_F(Jobs, JobsAreBoundedByTheDescriptorsTheProcessMayOpen) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    constexpr int kArchives = 120;
+    for (const std::vector<std::string>& env :
+         {std::vector<std::string>{"ZTAG_ARCHIVER=zip", "ZTAG_JOBS=1000"}, {"ZTAG_JOBS=1000"}}) {
+        SCOPED_TRACE(env.front());
+        for (const auto& name : testsupport::names_in(dir.path()))
+            if (name != "c.txt") std::remove(dir.file(name).c_str());
+        for (int i = 0; i < kArchives; ++i) ztagtest::put_archive(dir, numbered(i));
+        const auto r =
+            testsupport::run_process({"sh", "-c", "ulimit -n 64 && exec \"$0\" c.txt", testsupport::bin_path("ztag")},
+                                     {.cwd = dir.path(), .env = env, .timeout_ms = 120000});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        const std::vector<std::string> lines = lines_of(r.err);
+        const bool with_zip = env.front() == "ZTAG_ARCHIVER=zip";
+        ASSERT_EQ(lines.size(), with_zip ? 2u : 1u) << r.err;
+        if (with_zip) {
+            EXPECT_TRUE(lines.front().starts_with("ztag: ZTAG_JOBS lowered to ")) << r.err;
+            const std::size_t lowered = std::stoul(lines.front().substr(27));
+            EXPECT_GE(lowered, 1u);
+            EXPECT_LE(lowered, 32u);
+        }
+        std::string summary = "ztag: ";
+        summary += std::to_string(kArchives);
+        summary += " commented, 0 already carrying the comment, 0 failed";
+        EXPECT_EQ(lines.back(), summary);
+        for (int i = 0; i < kArchives; ++i)
+            EXPECT_EQ(ztagtest::zip_comment(dir.file(numbered(i))), "comment text") << i;
+    }
+}
+
+// An archiver that is a wrapper script: a stop signal reaches what it started too, so nothing
+// goes on changing archives after ztag has ended; a hang-up reaches them as SIGTERM, on which zip
+// cleans up. ztag ends by the signal it got.
+TEST_F(Jobs, StopSignalsReachTheWholeArchiverAndHangUpGoesOnAsTerm) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    ztagtest::put_archive(dir, "a.zip");
+    const std::string log = quoted(tools.file("log"));
+    const std::string inner = tools.file("inner");
+    std::string inner_script = "#!/bin/sh\n";
+    inner_script += "trap 'echo \"inner got TERM\" >> " + log + "; exit 1' TERM\n";
+    inner_script += "trap 'echo \"inner got HUP\" >> " + log + "; exit 1' HUP\n";
+    inner_script += "echo \"inner $$\" >> " + log + "\n";
+    inner_script += "i=0; while [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done\n";
+    inner_script += "echo 'inner finished' >> " + log + "\n";
+    write_file(inner, inner_script);
+    chmod(inner.c_str(), 0755);
+    // The wrapper waits for the inner archiver without passing anything on, as many scripts do.
+    std::string wrapper_script = "'" + inner + "' \"$@\"\n";
+    wrapper_script += "echo 'wrapper finished' >> " + log;
+    const std::string wrapper = fake_archiver(wrapper_script);
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::remove(tools.file("log").c_str());
+        std::string script = "\"$0\" c.txt & ztag=$!\n";
+        script += "i=0; while ! grep -q '^inner' " + log +
+                  " 2>/dev/null && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n";
+        script += "kill -" + std::to_string(signal) + " $ztag; wait $ztag; echo \"ztag ended $?\" >> " + log;
+        testsupport::run_process({"sh", "-c", script, testsupport::bin_path("ztag")},
+                                 {.cwd = dir.path(), .env = {"ZTAG_ARCHIVER=" + wrapper}, .timeout_ms = 60000});
+        const std::string text = read_file(tools.file("log"));
+        EXPECT_NE(text.find("inner got TERM"), std::string::npos) << text;
+        EXPECT_EQ(text.find("inner got HUP"), std::string::npos) << text;
+        EXPECT_NE(text.find("ztag ended " + std::to_string(128 + signal)), std::string::npos) << text;
+        EXPECT_EQ(text.find("inner finished"), std::string::npos) << text;
+        // The inner archiver is gone when ztag has ended.
+        std::istringstream lines(text);
+        for (std::string word, pid; lines >> word;) {
+            if (word == "inner" && lines >> pid && std::isdigit(static_cast<unsigned char>(pid[0]))) {
+                EXPECT_NE(kill(std::stoi(pid), 0), 0) << "inner archiver " << pid << " still runs";
+            }
+        }
+    }
 }
 
 }  // namespace
