@@ -21,14 +21,14 @@ void say(Output& out, std::string_view text);
 // Writes out what is buffered; false (and `out.error` set) when any write so far has failed.
 bool flush(Output& out);
 
-// A name as ztag prints it: on a terminal each control byte (0x00-0x1F, 0x7F) as "?", as ls
-// shows it, so that no name can move the cursor, change colours or split a line; elsewhere
-// byte for byte.
+// A name as ztag prints it: on a terminal each C0 or C1 control, DEL and each byte that is not
+// part of valid UTF-8 as "?", as ls shows them, so that no name can move the cursor, change
+// colours, split a line or garble what follows; elsewhere byte for byte.
 std::string shown_name(std::string_view name, bool terminal);
 
 // What an archiver printed, each line on a line of its own after four blanks, CR LF taken as a
-// line end and blank lines at the end left out. On a terminal the control bytes but tabs are
-// shown as "?", as in names: the text may quote an archive's old comment.
+// line end and blank lines at the end left out. On a terminal shown as names are, tabs kept: the
+// text may quote an archive's old comment.
 std::string indented(std::string_view text, bool terminal);
 
 }  // namespace ztag

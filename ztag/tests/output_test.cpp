@@ -6,11 +6,25 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(ShownName, ControlBytesAsQuestionMarksOnATerminalOnly) {
-    const std::string name = "\x1b[31m\x01\t\n\x1f\x7f \x80\xe1~.zip"s;
-    EXPECT_EQ(ztag::shown_name(name, true), "?[31m????? \x80\xe1~.zip");
-    EXPECT_EQ(ztag::shown_name(name, false), name);
-    EXPECT_EQ(ztag::shown_name("a\0b"s, true), "a?b");
+TEST(ShownName, ControlsAndWhatIsNotUtf8AsQuestionMarksOnATerminalOnly) {
+    const struct {
+        const char* what;
+        std::string name, shown;
+    } cases[] = {
+        {"C0 and DEL", "\x1b[31m\x01\t\n\x1f\x7f ~.zip", "?[31m????? ~.zip"},
+        {"NUL", "a\0b"s, "a?b"},
+        {"lone bytes", "bad\xff.zip \x80\xe1~", "bad?.zip ??~"},
+        {"C1 controls", "csi\xc2\x9b" "2J \xc2\x80 \xc2\x9f", "csi?2J ? ?"},
+        {"valid UTF-8", "caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf",
+         "caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf"},
+        {"overlong", "\xc0\xaf \xe0\x80\xaf \xf0\x80\x80\xaf", "?? ??? ????"},
+        {"surrogate and past U+10FFFF", "\xed\xa0\x80 \xf4\x90\x80\x80", "??? ????"},
+        {"cut short", "end\xe2\x82", "end??"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ztag::shown_name(c.name, true), c.shown) << c.what;
+        EXPECT_EQ(ztag::shown_name(c.name, false), c.name) << c.what;
+    }
 }
 
 TEST(Indented, EachLineAfterFourBlanks) {

@@ -63,8 +63,9 @@ private:
 TEST_F(ZtagTerminal, ControlBytesOfNamesShowAsQuestionMarksOnlyOnTheTerminal) {
     const std::string comment_file = "c\x1b[1m.txt";
     write_file(dir.file(comment_file), "comment text\n");
-    const std::vector<std::string> archives = {"\x1b[31mred.zip", "new\nline.zip", "bell\a.zip", "tab\there.zip",
-                                               "del\x7f.zip"};
+    const std::vector<std::string> archives = {"\x1b[31mred.zip", "new\nline.zip",  "bell\a.zip",
+                                               "tab\there.zip",   "del\x7f.zip",    "bad\xff.zip",
+                                               "csi\xc2\x9b.zip", "caf\xc3\xa9.zip"};
     for (const std::string& name : archives) ztagtest::put_archive(dir, name);
     write_file(dir.file("bad\x1b[2J.zip"), "not a zip archive");
 
@@ -73,7 +74,8 @@ TEST_F(ZtagTerminal, ControlBytesOfNamesShowAsQuestionMarksOnlyOnTheTerminal) {
     session->run(ztag + " \"$(printf 'c\\033[1m.txt')\"");
     EXPECT_EQ(session->wait_exit(), 2);
     const std::string screen = session->screen();
-    for (const std::string shown : {"?[31mred.zip", "new?line.zip", "bell?.zip", "tab?here.zip", "del?.zip"})
+    for (const std::string shown :
+         {"?[31mred.zip", "new?line.zip", "bell?.zip", "tab?here.zip", "del?.zip", "bad?.zip", "csi?.zip", "café.zip"})
         EXPECT_NE(screen.find("\n  " + shown + " --> Added c?[1m.txt"), std::string::npos) << shown << "\n" << screen;
     EXPECT_NE(screen.find("\n  Problems commenting bad?[2J.zip: no ZIP end record found"), std::string::npos) << screen;
     EXPECT_EQ(session->screen(true).find("\x1b[31m"), std::string::npos) << "a name turned the terminal red";
