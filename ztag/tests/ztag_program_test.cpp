@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "korvant/version.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "ztag/tests/program_fixture.h"
@@ -57,6 +58,50 @@ TEST_F(Ztag, UsageShowsEszettOnAUtf8Terminal) {
     expected.replace(expected.find('\xE1'), 1, "ß");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, expected);
+}
+
+// Command lines as a user types them: what each prints on standard output and standard error,
+// its exit code, and whether the archive got the comment.
+TEST_F(Ztag, CommandLines) {
+    const std::string version = "ztag " + std::string(korvant::kVersion) + "\n";
+    const std::string summary = "ztag: 1 commented, 0 already carrying the comment, 0 failed\n";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        std::string out, err;
+        int exit_code;
+        bool commented;
+    } cases[] = {
+        {{"--help"}, {}, kUsageBytes, "", 0, false},
+        {{"-h"}, {}, kUsageBytes, "", 0, false},
+        {{"--help", "c.txt"}, {}, kUsageBytes, "", 0, false},
+        {{"--version"}, {}, version, "", 0, false},
+        {{"--"}, {}, kUsageBytes, "", 0, false},
+        {{"--", "-h"}, {}, "\n  a.zip --> Added -h\n", summary, 0, true},
+        {{"--", "--help"}, {}, "\n  a.zip --> Added --help\n", summary, 0, true},
+        {{"--", "--version"}, {}, "\n Error opening --version\n", "", 1, false},
+        {{"-x"}, {}, "\n Error opening -x\n", "", 1, false},
+        {{"missing.txt"}, {}, "\n Error opening missing.txt\n", "", 1, false},
+        {{"c.txt"}, {}, "\n  a.zip --> Added c.txt\n", summary, 0, true},
+        {{"c.txt", "ignored", "--help"}, {}, "\n  a.zip --> Added c.txt\n", summary, 0, true},
+        {{"c.txt"}, {"ZTAG_ARCHIVER=zip"}, "\n  a.zip --> Added c.txt\n", summary, 0, true},
+        {{"c.txt"}, {"ZTAG_ARCHIVER=no-such-zipper"}, "", "ztag: no-such-zipper: not found\n", 2, false},
+        {{"c.txt"}, {"ZTAG_ARCHIVER=zip", "PATH=/nonexistent"}, "", "ztag: zip: not found\n", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args) + " " + ::testing::PrintToString(c.env));
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        for (const std::string name : {"c.txt", "-h", "--help"}) write_file(dir.file(name), "the comment\n");
+        put_archive(dir, "a.zip");
+        std::vector<std::string> env = c.env;
+        env.push_back("LC_ALL=C");
+        const auto r = run(c.args, env);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(zip_comment(dir.file("a.zip")), c.commented ? "the comment" : "");
+        EXPECT_EQ(testsupport::names_in(dir.path()), (std::vector<std::string>{"--help", "-h", "a.zip", "c.txt"}));
+    }
 }
 
 TEST_F(Ztag, CommentFileThatCannotBeUsedStopsBeforeAnyArchive) {
