@@ -92,16 +92,15 @@ std::uint64_t read_le64(std::string_view bytes, std::size_t at) {
 
 std::string end_problem_text(EndProblem problem) {
     switch (problem) {
-        case EndProblem::none: return "";
-        case EndProblem::read_error: return "cannot be read";
-        case EndProblem::no_record: return "no ZIP end record found (not a ZIP archive, or cut off)";
-        case EndProblem::no_entries: return "the archive has no entries";
-        case EndProblem::signature_in_comment:
-            return "a ZIP end record signature follows its end record (in its comment?)";
-        case EndProblem::comment_past_end: return "its comment length runs past the end of the file";
-        case EndProblem::split: return "a split or spanned archive";
-        case EndProblem::offsets_not_adjusted:
-            return "its offsets do not match its data (data before the first entry? zip -A adjusts them)";
+    case EndProblem::none: return "";
+    case EndProblem::read_error: return "cannot be read";
+    case EndProblem::no_record: return "no ZIP end record found (not a ZIP archive, or cut off)";
+    case EndProblem::no_entries: return "the archive has no entries";
+    case EndProblem::signature_in_comment: return "a ZIP end record signature follows its end record (in its comment?)";
+    case EndProblem::comment_past_end: return "its comment length runs past the end of the file";
+    case EndProblem::split: return "a split or spanned archive";
+    case EndProblem::offsets_not_adjusted:
+        return "its offsets do not match its data (data before the first entry? zip -A adjusts them)";
     }
     return "";
 }

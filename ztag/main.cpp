@@ -23,9 +23,9 @@ namespace {
 ztag::PassEnd run(const std::vector<std::string>& args, ztag::Output& out, ztag::Output& err) {
     std::string comment_file;
     switch (ztag::read_command_line(args, comment_file)) {
-        case ztag::Command::usage: ztag::say(out, ztag::usage_text(config::locale_is_utf8())); return {ztag::kExitDone};
-        case ztag::Command::version: ztag::say(out, ztag::version_text()); return {ztag::kExitDone};
-        case ztag::Command::pass: break;
+    case ztag::Command::usage: ztag::say(out, ztag::usage_text(config::locale_is_utf8())); return {ztag::kExitDone};
+    case ztag::Command::version: ztag::say(out, ztag::version_text()); return {ztag::kExitDone};
+    case ztag::Command::pass: break;
     }
     const char* jobs_setting = std::getenv("ZTAG_JOBS");
     std::size_t jobs = 1;

@@ -115,19 +115,19 @@ struct Pass {
         int error = 0;
         EndProblem refusal = EndProblem::none;
         switch (prepare_write(dir, archive, identity.device, identity.inode, write, error, refusal)) {
-            case Prepared::ok: break;
-            case Prepared::cannot_open:
-                problem("Problems opening " + name(archive) + ": " + files::error_text(error));
-                return;
-            case Prepared::replaced:
-                problem("Problems commenting " + name(archive) + ": replaced by another file meanwhile");
-                return;
-            case Prepared::busy:
-                problem("Problems commenting " + name(archive) + ": another program is writing it");
-                return;
-            case Prepared::refused:
-                problem("Problems commenting " + name(archive) + ": " + end_problem_text(refusal));
-                return;
+        case Prepared::ok: break;
+        case Prepared::cannot_open:
+            problem("Problems opening " + name(archive) + ": " + files::error_text(error));
+            return;
+        case Prepared::replaced:
+            problem("Problems commenting " + name(archive) + ": replaced by another file meanwhile");
+            return;
+        case Prepared::busy:
+            problem("Problems commenting " + name(archive) + ": another program is writing it");
+            return;
+        case Prepared::refused:
+            problem("Problems commenting " + name(archive) + ": " + end_problem_text(refusal));
+            return;
         }
         batch_bytes += write.record.old_end.size() + write.name.size();
         batch.push_back(std::move(write));
@@ -151,17 +151,17 @@ PassEnd run_pass(const PassSettings& settings, Output& out, Output& err) {
     const std::string comment_name = shown_name(settings.comment_file, out.terminal);
     CommentFile comment;
     switch (load_comment(settings.comment_file, comment)) {
-        case CommentLoad::ok: break;
-        case CommentLoad::cannot_open: say(out, "\n Error opening " + comment_name); return {kExitCannotUse};
-        case CommentLoad::too_long:
-            say(err, "ztag: the comment in " + comment_name + " is too long for a ZIP comment (at most " +
-                         std::to_string(kMaxZipComment) + " bytes)\n");
-            return {kExitCannotUse};
-        case CommentLoad::holds_signature:
-            say(err, "ztag: the comment in " + comment_name +
-                         " holds the bytes of a ZIP record signature (\"PK\" and 5 6, 6 6 or 6 7), which would"
-                         " leave archives no reader can open\n");
-            return {kExitCannotUse};
+    case CommentLoad::ok: break;
+    case CommentLoad::cannot_open: say(out, "\n Error opening " + comment_name); return {kExitCannotUse};
+    case CommentLoad::too_long:
+        say(err, "ztag: the comment in " + comment_name + " is too long for a ZIP comment (at most " +
+                     std::to_string(kMaxZipComment) + " bytes)\n");
+        return {kExitCannotUse};
+    case CommentLoad::holds_signature:
+        say(err, "ztag: the comment in " + comment_name +
+                     " holds the bytes of a ZIP record signature (\"PK\" and 5 6, 6 6 or 6 7), which would"
+                     " leave archives no reader can open\n");
+        return {kExitCannotUse};
     }
 
     std::size_t jobs = settings.jobs;

@@ -14,7 +14,10 @@ TEST(ShownName, ControlsAndWhatIsNotUtf8AsQuestionMarksOnATerminalOnly) {
         {"C0 and DEL", "\x1b[31m\x01\t\n\x1f\x7f ~.zip", "?[31m????? ~.zip"},
         {"NUL", "a\0b"s, "a?b"},
         {"lone bytes", "bad\xff.zip \x80\xe1~", "bad?.zip ??~"},
-        {"C1 controls", "csi\xc2\x9b" "2J \xc2\x80 \xc2\x9f", "csi?2J ? ?"},
+        {"C1 controls",
+         "csi\xc2\x9b"
+         "2J \xc2\x80 \xc2\x9f",
+         "csi?2J ? ?"},
         {"valid UTF-8", "caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf",
          "caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf"},
         {"overlong", "\xc0\xaf \xe0\x80\xaf \xf0\x80\x80\xaf", "?? ??? ????"},
