@@ -220,21 +220,24 @@ Commit commit_writes(int dir, std::vector<ArchiveWrite>& writes, std::string_vie
         w.error = error_or(EIO);
         if (!restore(w.file.get(), offset, w.record.old_end, w.old_size)) all_settled = false;
     }
-    for (ArchiveWrite& w : writes) {
-        if (fsync(w.file.get()) != 0) {
-            if (w.error == 0) w.error = error_or(EIO);
-            all_settled = false;
-        }
+    // One archive is flushed alone; more at once, with the file system's one flush.
+    const bool flushed = writes.size() > 1 ? syncfs(dir) == 0 : fsync(writes.front().file.get()) == 0;
+    if (!flushed) {
+        const int failed = error_or(EIO);
+        for (ArchiveWrite& w : writes)
+            if (w.error == 0) w.error = failed;
+        all_settled = false;
     }
     if (!all_settled) {
         error = EIO;
         return Commit::journal_kept;
     }
+    // Not flushed: should a crash bring the journal back, the next run finds every archive of it
+    // fully written and keeps it.
     if (unlinkat(dir, kJournalName, 0) != 0) {
         error = error_or(EIO);
         return Commit::journal_kept;
     }
-    fsync(dir);
     return Commit::done;
 }
 

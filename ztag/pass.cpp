@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <utility>
 #include <vector>
@@ -41,11 +42,12 @@ struct Identity {
 };
 
 ArchiveEnd read_archive_end(const std::string& name, std::string& end, Identity& identity) {
-    int error = 0;
-    const files::Fd file = files::open_regular_file(name, error, files::Links::refuse);
-    if (!file && error == files::kNotRegularFile) return ArchiveEnd::skipped;  // replaced since the search
+    // One open and one fstat, as files::open_regular_file has them, for the identity too.
+    const files::Fd file(open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!file) return errno == ELOOP ? ArchiveEnd::skipped : ArchiveEnd::failed;  // replaced since the search
     struct stat st;
-    if (!file || fstat(file.get(), &st) != 0) return ArchiveEnd::failed;
+    if (fstat(file.get(), &st) != 0) return ArchiveEnd::failed;
+    if (!S_ISREG(st.st_mode)) return ArchiveEnd::skipped;
     identity = {st.st_dev, st.st_ino};
     if (!read_last_bytes(file.get(), st.st_size, kArchiveEndSize, end)) return ArchiveEnd::failed;
     return ArchiveEnd::read;

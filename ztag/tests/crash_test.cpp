@@ -52,7 +52,8 @@ TEST_F(Crash, KilledAtAnyWriteStepTheNextRunLeavesEveryArchiveOldOrNew) {
         ASSERT_EQ(ztagtest::zip_comment(dir.file(name)), "the new comment\r");
 
     int kills = 0;
-    for (const std::string call : {"write", "pwrite64", "ftruncate", "fsync", "rename", "unlink", "unlinkat"}) {
+    for (const std::string call :
+         {"write", "pwrite64", "ftruncate", "fsync", "syncfs", "rename", "unlink", "unlinkat"}) {
         for (int n = 1;; ++n) {
             SCOPED_TRACE(call + " #" + std::to_string(n));
             put_archives();
