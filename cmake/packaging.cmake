@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link (ncurses, Qt 6, the C++ runtime), as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Only ztag runs zip, and ZTAG_ARCHIVER can name another program; the other three never need it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS zip)
+# ztag writes comments itself; it runs zip only when ZTAG_ARCHIVER=zip asks for it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS zip)
 
 include(CPack)

@@ -24,7 +24,8 @@ expect_field Version "$version"
 expect_field Architecture "$(dpkg --print-architecture)"
 expect_field Section utils
 expect_field Priority optional
-expect_field Recommends zip
+expect_field Suggests zip
+[ -z "$(field Recommends)" ] || fail "Recommends is \"$(field Recommends)\": ztag writes comments itself"
 depends=$(field Depends)
 for library in libc6 libstdc++6 libncursesw6 libtinfo6 libqt6core6 libqt6gui6 libqt6widgets6; do
     case ", $depends," in
