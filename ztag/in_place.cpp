@@ -18,7 +18,8 @@ constexpr std::string_view kJournalMagic = "ZTAGJNL1";
 
 int error_or(int fallback) { return errno != 0 ? errno : fallback; }
 
-bool write_at(int fd, std::string_view bytes, off_t offset) {
+// `changed`, when given, is set once a byte is written.
+bool write_at(int fd, std::string_view bytes, off_t offset, bool* changed = nullptr) {
     while (!bytes.empty()) {
         const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), offset);
         if (n < 0 && errno == EINTR) continue;
@@ -26,6 +27,7 @@ bool write_at(int fd, std::string_view bytes, off_t offset) {
             if (n == 0) errno = EIO;
             return false;
         }
+        if (changed != nullptr) *changed = true;
         bytes.remove_prefix(static_cast<std::size_t>(n));
         offset += n;
     }
@@ -211,14 +213,16 @@ Commit commit_writes(int dir, std::vector<ArchiveWrite>& writes, std::string_vie
         const off_t offset = w.record.offset;
         const off_t new_size = offset + static_cast<off_t>(end.size());
         // The comment first: until its length follows, readers see the old comment and bytes after it.
+        bool changed = false;
         const bool written = write_at(w.file.get(), std::string_view(end).substr(kEndRecordSize),
-                                      offset + static_cast<off_t>(kEndRecordSize)) &&
+                                      offset + static_cast<off_t>(kEndRecordSize), &changed) &&
                              write_at(w.file.get(), std::string_view(end).substr(kCommentLengthAt, 2),
-                                      offset + static_cast<off_t>(kCommentLengthAt)) &&
+                                      offset + static_cast<off_t>(kCommentLengthAt), &changed) &&
                              (new_size >= w.old_size || ftruncate(w.file.get(), new_size) == 0);
         if (written) continue;
         w.error = error_or(EIO);
-        if (!restore(w.file.get(), offset, w.record.old_end, w.old_size)) all_settled = false;
+        // A write that failed at its first byte (a full disk, a file size limit) changed nothing.
+        if (changed && !restore(w.file.get(), offset, w.record.old_end, w.old_size)) all_settled = false;
     }
     // One archive is flushed alone; more at once, with the file system's one flush.
     const bool flushed = writes.size() > 1 ? syncfs(dir) == 0 : fsync(writes.front().file.get()) == 0;

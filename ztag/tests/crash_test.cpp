@@ -23,6 +23,11 @@ using ztagtest::Ztag;
 constexpr const char* kJournal = ".ztag-journal";
 constexpr int kKilled = 128 + 9;
 
+bool have_bsdtar() {
+    static const bool there = run_process({"sh", "-c", "command -v bsdtar >/dev/null"}).exit_code == 0;
+    return there;
+}
+
 class Crash : public Ztag {
 protected:
     // Archives whose comment grows, shrinks (the file is cut), appears, and one that carries it.
@@ -68,8 +73,19 @@ TEST_F(Crash, KilledAtAnyWriteStepTheNextRunLeavesEveryArchiveOldOrNew) {
             }
             ++kills;
             // Even before the next run recovers, every reader of these takes each archive.
-            for (const auto& [name, bytes] : archives())
+            std::vector<std::string> python = {"python3", "-c",
+                                               "import sys, zipfile\n"
+                                               "for name in sys.argv[1:]:\n"
+                                               "    assert zipfile.ZipFile(name).testzip() is None, name\n"};
+            for (const auto& [name, bytes] : archives()) {
                 EXPECT_EQ(run_process({"unzip", "-tqq", name}, {.cwd = dir.path()}).exit_code, 0) << name;
+                if (have_bsdtar()) {
+                    EXPECT_EQ(run_process({"bsdtar", "-tf", name}, {.cwd = dir.path()}).exit_code, 0) << name;
+                }
+                python.push_back(name);
+            }
+            const auto by_python = run_process(python, {.cwd = dir.path()});
+            EXPECT_EQ(by_python.exit_code, 0) << by_python.err;
 
             const bool journal_left = testsupport::file_exists(dir.file(kJournal));
             const auto again = run({"c.txt"});

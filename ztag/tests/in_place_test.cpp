@@ -277,6 +277,41 @@ TEST_F(InPlace, RefusedArchivesAreLeftUntouched) {
     EXPECT_FALSE(testsupport::file_exists(dir.file(".ztag-journal")));
 }
 
+// A write that fails half way (here at the file size limit, as on a full disk) is undone; an
+// archive it never reached is commented.
+TEST_F(InPlace, WriteThatFailsPutsTheArchiveBack) {
+    write_file(dir.file("c.txt"), std::string(1000, 'c') + "\n");
+    TempDir made;
+    shell(made, "head -c 2000 /dev/urandom > r.bin && zip -q -0 big.zip r.bin");
+    write_file(dir.file("big.zip"), read_file(made.file("big.zip")));
+    ztagtest::put_archive(dir, "small.zip");
+    const std::string before = read_file(dir.file("big.zip"));
+    ASSERT_LT(before.size(), 2560u);
+    ASSERT_GT(before.size() + 1000, 2560u);
+    const auto r =
+        run({"c.txt"}, {}, [](const std::vector<std::string>& argv) { return testsupport::with_full_disk(argv, 5); });
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_NE(r.err.find("\n  Problems commenting big.zip: File too large"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(dir.file("big.zip")), before);
+    EXPECT_TRUE(zip_comment(dir.file("small.zip")).starts_with("cccc"));
+    EXPECT_FALSE(testsupport::file_exists(dir.file(".ztag-journal")));
+}
+
+// No journal, no write: in a directory ztag cannot write to, writable archives stay untouched.
+TEST_F(InPlace, NoArchiveIsWrittenWithoutItsJournal) {
+    write_file(dir.file("c.txt"), "comment text\n");
+    ztagtest::put_archive(dir, "a.zip");
+    const auto before = snapshot();
+    chmod(dir.path().c_str(), 0555);
+    const auto r = run({"c.txt"}, {}, testsupport::without_root_override);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("\n  Problems commenting a.zip: cannot write the journal .ztag-journal: Permission denied"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(snapshot(), before);
+}
+
 // zip stores these and leaves archives no reader opens; refused before any archive, by either writer.
 TEST_F(InPlace, CommentHoldingARecordSignatureIsRefusedBeforeAnyArchive) {
     ztagtest::put_archive(dir, "a.zip");
