@@ -28,6 +28,11 @@ bool have_bsdtar() {
     return there;
 }
 
+bool have_7zip() {
+    static const bool there = run_process({"sh", "-c", "command -v 7zz >/dev/null"}).exit_code == 0;
+    return there;
+}
+
 class Crash : public Ztag {
 protected:
     // Archives whose comment grows, shrinks (the file is cut), appears, and one that carries it.
@@ -81,6 +86,9 @@ TEST_F(Crash, KilledAtAnyWriteStepTheNextRunLeavesEveryArchiveOldOrNew) {
                 EXPECT_EQ(run_process({"unzip", "-tqq", name}, {.cwd = dir.path()}).exit_code, 0) << name;
                 if (have_bsdtar()) {
                     EXPECT_EQ(run_process({"bsdtar", "-tf", name}, {.cwd = dir.path()}).exit_code, 0) << name;
+                }
+                if (have_7zip()) {
+                    EXPECT_EQ(run_process({"7zz", "t", "-bd", name}, {.cwd = dir.path()}).exit_code, 0) << name;
                 }
                 python.push_back(name);
             }

@@ -32,6 +32,11 @@ bool have_bsdtar() {
     return there;
 }
 
+bool have_7zip() {
+    static const bool there = run_process({"sh", "-c", "command -v 7zz >/dev/null"}).exit_code == 0;
+    return there;
+}
+
 // Runs a shell script in `dir`; fails the test when it fails.
 void shell(const TempDir& dir, const std::string& script) {
     const auto r = run_process({"sh", "-c", "set -e\n" + script}, {.cwd = dir.path()});
@@ -90,6 +95,7 @@ std::vector<ArchiveShape> make_archive_shapes(const TempDir& dir) {
                    with_comment_length(plain, record, 3) + "abc" + "trailing bytes after the comment");
         shapes.push_back({"bytes-after-comment", true});
     }
+    if (have_7zip()) add("7-zip", true, "7zz a -tzip -bd -bso0 7-zip.zip one.txt sub random.bin");
     add("zip64", false, "zip -q -fz -r zip64.zip one.txt sub random.bin");
     if (have_bsdtar()) add("bsdtar", false, "bsdtar --format zip -cf bsdtar.zip one.txt sub random.bin");
     return shapes;
@@ -116,11 +122,12 @@ std::vector<CommentShape> comment_shapes() {
     };
 }
 
-// What the readers make of an archive: unzip's and bsdtar's verdicts (bsdtar's when it is
-// there), and Python's listing of names, sizes and CRCs, and the comment it sees.
+// What the readers make of an archive: unzip's, bsdtar's and 7-Zip's verdicts (the last two when
+// they are there), and Python's listing of names, sizes and CRCs, and the comment it sees.
 struct Readers {
     bool unzip_ok = false;
     bool bsdtar_ok = true;
+    bool sevenzip_ok = true;
     std::string python;
 };
 
@@ -143,6 +150,10 @@ std::map<std::string, Readers> read_with_every_reader(const std::string& dir, co
         Readers& r = result[name];
         r.unzip_ok = run_process({"unzip", "-tqq", "-P", kPassword, name}, {.cwd = dir}).exit_code == 0;
         if (have_bsdtar()) r.bsdtar_ok = run_process({"bsdtar", "-tf", name}, {.cwd = dir}).exit_code == 0;
+        if (have_7zip()) {
+            r.sevenzip_ok =
+                run_process({"7zz", "t", "-bd", "-p" + std::string(kPassword), name}, {.cwd = dir}).exit_code == 0;
+        }
         argv.push_back(name);
     }
     const auto py = run_process(argv, {.cwd = dir});
@@ -199,6 +210,7 @@ TEST_F(InPlace, EqualsZipWhereZipOnlyRecommentsAndOnlyTheCommentChangesElsewhere
             EXPECT_TRUE(after.unzip_ok);
             // bsdtar reads no self-extractor with the longest comment, from zip either.
             EXPECT_TRUE(after.bsdtar_ok || !zips_read.at(name).bsdtar_ok);
+            EXPECT_TRUE(after.sevenzip_ok);
             // The same entries, sizes and CRCs as before, and the comment zip gives.
             const std::string listing = originally.at(name).python;
             ASSERT_NE(listing.find(" comment "), std::string::npos) << listing;
