@@ -255,6 +255,13 @@ bool recover(int dir, Recovery& recovery, int& error) {
             return false;
         }
         recovery.found = true;
+        // Only a regular file of the user's own: what another user left there cannot say what to
+        // write into archives.
+        struct stat st;
+        if (fstat(journal.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+            recovery.foreign = true;
+            return false;
+        }
         char buf[65536];
         for (;;) {
             const std::ptrdiff_t n = files::read_some(journal.get(), buf);
@@ -268,6 +275,12 @@ bool recover(int dir, Recovery& recovery, int& error) {
     }
     std::vector<Entry> entries;
     std::string comment;
+    const std::string_view magic = kJournalMagic;
+    const bool ours = bytes.size() < magic.size() ? magic.starts_with(bytes) : bytes.starts_with(magic);
+    if (!ours) {
+        recovery.foreign = true;
+        return false;
+    }
     if (!parse_journal(bytes, entries, comment)) {
         recovery.unfinished = true;
     } else {

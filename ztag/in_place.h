@@ -52,11 +52,12 @@ struct Recovery {
     int restored = 0;         // put back as they were
     int kept = 0;             // left with their new comment, fully written
     int left_alone = 0;       // another file now, or changed since: not touched
+    bool foreign = false;     // a file of that name that is not a journal of the user's: left as it is
 };
 
 // Finishes what a pass that ended before removing its journal left: each archive that is still
 // the same file is kept when fully written and put back otherwise; then the journal goes. False,
-// with `error`, when the journal cannot be read or removed.
+// with `error`, when the journal cannot be read or removed, or when it is foreign.
 bool recover(int dir, Recovery& recovery, int& error);
 
 // The archives that may be open at once for a commit, or archivers run at once (two files each),

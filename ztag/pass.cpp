@@ -196,6 +196,11 @@ PassEnd run_pass(const PassSettings& settings, Output& out, Output& err) {
     int recovery_error = 0;
     const bool recovered = recover(dir.get(), recovery, recovery_error);
     if (recovery.found && recovered) say(err, recovery_text(recovery));
+    if (!recovered && recovery.foreign) {
+        say(err, std::string("ztag: ") + kJournalName +
+                     " is in the way: it is not a journal ztag left for this user; remove or rename it\n");
+        return {kExitProblems};
+    }
     if (!recovered) {
         say(err, std::string("ztag: cannot finish the journal ") + kJournalName +
                      " of an interrupted pass: " + files::error_text(recovery_error) + "\n");

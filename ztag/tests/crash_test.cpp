@@ -2,6 +2,7 @@
 // run again: every archive is as it was or fully commented, readers accept it, no journal stays.
 // And the locks: one pass per directory, one writer per archive.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -140,6 +141,33 @@ TEST_F(Crash, RecoveryPutsBackOrKeepsEachArchiveThatIsStillTheSameFile) {
         << torn.err;
     EXPECT_FALSE(testsupport::file_exists(dir.file(kJournal)));
     for (const auto& [name, bytes] : archives()) EXPECT_EQ(ztagtest::zip_comment(dir.file(name)), "the new comment\r");
+}
+
+// A file of the journal's name that is not a journal ztag left for this user is neither read for
+// what to write into archives nor removed: the pass does not start.
+TEST_F(Crash, ForeignJournalIsLeftAloneAndStopsThePass) {
+    for (const bool other_owner : {false, true}) {
+        SCOPED_TRACE(other_owner ? "another user's journal" : "not a journal");
+        put_archives();
+        if (other_owner) {
+            ASSERT_EQ(run_process({"strace", "-o", "/dev/null", "-e", "inject=pwrite64:signal=SIGKILL:when=2",
+                                   testsupport::bin_path("ztag"), "c.txt"},
+                                  {.cwd = dir.path(), .unset = {"ZTAG_ARCHIVER", "ZTAG_JOBS"}})
+                          .exit_code,
+                      kKilled);
+            ASSERT_EQ(chown(dir.file(kJournal).c_str(), 12345, 12345), 0);
+        } else {
+            write_file(dir.file(kJournal), "my own notes, not ztag's\n");
+        }
+        const auto before = snapshot();
+        const auto r = run({"c.txt"});
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err,
+                  "ztag: .ztag-journal is in the way: it is not a journal ztag left for this user; remove or rename "
+                  "it\n");
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 TEST_F(Crash, OnePassPerDirectoryAndOneWriterPerArchive) {
