@@ -224,8 +224,16 @@ Commit commit_writes(int dir, std::vector<ArchiveWrite>& writes, std::string_vie
         // A write that failed at its first byte (a full disk, a file size limit) changed nothing.
         if (changed && !restore(w.file.get(), offset, w.record.old_end, w.old_size)) all_settled = false;
     }
-    // One archive is flushed alone; more at once, with the file system's one flush.
-    const bool flushed = writes.size() > 1 ? syncfs(dir) == 0 : fsync(writes.front().file.get()) == 0;
+    // One archive is flushed alone; more at once, with their file system's one flush (each alone
+    // should one of them be mounted from elsewhere).
+    struct stat dir_st {};
+    bool one_file_system = writes.size() > 1 && fstat(dir, &dir_st) == 0;
+    for (const ArchiveWrite& w : writes) one_file_system = one_file_system && w.device == dir_st.st_dev;
+    bool flushed = true;
+    if (one_file_system)
+        flushed = syncfs(dir) == 0;
+    else
+        for (const ArchiveWrite& w : writes) flushed = fsync(w.file.get()) == 0 && flushed;
     if (!flushed) {
         const int failed = error_or(EIO);
         for (ArchiveWrite& w : writes)
