@@ -250,7 +250,7 @@ TEST_F(InPlace, ArchiveStaysTheSameFile) {
 // reason, counted as a problem; the other archives are commented.
 TEST_F(InPlace, RefusedArchivesAreLeftUntouched) {
     write_file(dir.file("c.txt"), "comment text\n");
-    const std::string plain = ztagtest::plain_archive();
+    const std::string& plain = ztagtest::plain_archive();
     const std::size_t record = plain.size() - 22;
     std::string split = plain;
     split[record + 4] = 1;  // this disk's number
