@@ -83,7 +83,7 @@ TEST(CommentTail, EightOfTheFilesLastNineBytesWhereZipKeepsThem) {
         {"under 9 bytes: all but the last", "ab\r\n", "ab\r"},
         {"9 bytes", "123456789", "12345678"},
         {"Ctrl-Z kept", "Korvant BBS\x1a", "vant BBS"},
-        // Where zip's archive cannot show the described tail: the stored comment's last 8 bytes.
+        // Where zip's archive cannot show the tail: the stored comment's last 8 bytes.
         {"short last line: a LF in the tail", "Board\nBBS\n", "ard\r\nBBS"},
         {"empty last line", "Korvant BBS\r\n\r\n", " BBS\r\r\n\r"},
         {"1 byte: an empty tail", "x", "x"},

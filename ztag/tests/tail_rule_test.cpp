@@ -1,4 +1,4 @@
-// Which archives ztag comments, against the described tail rule, with real zip and real archives.
+// Which archives ztag comments, against the tail rule, with real zip and real archives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +17,7 @@ using testsupport::read_file;
 using testsupport::write_file;
 using ztagtest::Ztag;
 
-// The described tail, read literally: a line of at most 8 characters from 9 bytes before the end
+// The tail, read literally: a line of at most 8 characters from 9 bytes before the end
 // (from the start of a shorter file, all of it but its last byte), ending after a LF, held as a
 // C string.
 std::string described_tail(const std::string& file) {
@@ -77,7 +77,7 @@ TEST_F(Ztag, CommentsWhatTheDescribedTailMissesWhereverZipCanStoreIt) {
         const std::string stored = ztagtest::comment_stored_by_zip(work, "c.txt");
         ASSERT_FALSE(stored.empty());
 
-        // Where zip's stored text can never hold the described tail, its last 8 bytes stand in.
+        // Where zip's stored text can never hold the tail, its last 8 bytes stand in.
         std::string tail = described_tail(c.file);
         const bool literal = !tail.empty() && tail.find('\n') == std::string::npos;
         if (!literal) tail = last_bytes(stored, 8);
