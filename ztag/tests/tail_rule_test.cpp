@@ -20,7 +20,7 @@ using ztagtest::Ztag;
 // The tail, read literally: a line of at most 8 characters from 9 bytes before the end
 // (from the start of a shorter file, all of it but its last byte), ending after a LF, held as a
 // C string.
-std::string described_tail(const std::string& file) {
+std::string literal_tail(const std::string& file) {
     std::string tail = file.substr(file.size() > 9 ? file.size() - 9 : 0);
     if (!tail.empty()) tail.pop_back();
     if (const auto lf = tail.find('\n'); lf != std::string::npos) tail.erase(lf + 1);
@@ -43,7 +43,7 @@ struct TailCase {
     std::string file;
 };
 
-TEST_F(Ztag, CommentsWhatTheDescribedTailMissesWhereverZipCanStoreIt) {
+TEST_F(Ztag, CommentsWhatTheLiteralTailMissesWhereverZipCanStoreIt) {
     const std::vector<TailCase> cases = {
         {"CR LF, long last line", "First line\r\nKorvant BBS\r\n"},
         {"CR LF, short last line", "First line\r\nBBS\r\n"},
@@ -78,7 +78,7 @@ TEST_F(Ztag, CommentsWhatTheDescribedTailMissesWhereverZipCanStoreIt) {
         ASSERT_FALSE(stored.empty());
 
         // Where zip's stored text can never hold the tail, its last 8 bytes stand in.
-        std::string tail = described_tail(c.file);
+        std::string tail = literal_tail(c.file);
         const bool literal = !tail.empty() && tail.find('\n') == std::string::npos;
         if (!literal) tail = last_bytes(stored, 8);
 
