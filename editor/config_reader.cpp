@@ -241,21 +241,19 @@ ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& set
 }
 
 ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line,
-                            std::string* why_not) {
+                            files::Failure* failure) {
+    const files::Fd fd = files::open_regular_file(path, failure);
+    if (!fd) return ReadStatus::not_found;
     int error = 0;
-    const files::Fd fd = files::open_regular_file(path, error);
-    ReadStatus status = ReadStatus::not_found;
-    if (fd) {
-        status = read_config_pieces(
-            [&fd, &error](std::span<char> buffer) {
-                const std::ptrdiff_t n = files::read_some(fd.get(), buffer);
-                if (n < 0) error = errno;
-                return n;
-            },
-            settings, on_line);
-    }
-    if (why_not != nullptr && status != ReadStatus::read)
-        *why_not = status == ReadStatus::not_found && error == 0 ? "empty" : files::error_text(error);
+    const ReadStatus status = read_config_pieces(
+        [&fd, &error](std::span<char> buffer) {
+            const std::ptrdiff_t n = files::read_some(fd.get(), buffer);
+            if (n < 0) error = errno;
+            return n;
+        },
+        settings, on_line);
+    if (status != ReadStatus::read)
+        files::fail(failure, files::Step::read, error == 0 ? files::kEmptyFile : error, path);
     return status;
 }
 

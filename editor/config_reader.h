@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor_settings.h"
+#include "files/failure.h"
 
 namespace editor {
 
@@ -50,10 +51,10 @@ enum class ReadStatus {
 // Reads the file line by line into `settings`, holding no more than one line at a time. A line
 // ends at LF, with a CR before it dropped, or at a lone CR; it keeps at most kLongestLine bytes
 // (korwin/line_splitter.h). Only a regular file is read, and nothing is waited for: a FIFO or a
-// device is not found. When not all was read, `why_not` (if given) says why: the system's
-// reason, "not a regular file" or "empty".
+// device is not found. When not all was read, `failure` (if given) says why: the system's
+// reason, files::kNotRegularFile or files::kEmptyFile.
 ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line = {},
-                            std::string* why_not = nullptr);
+                            files::Failure* failure = nullptr);
 
 // Fills the front of `buffer` with the next piece of a file: the number of bytes, 0 at its end,
 // or less than 0 for a read error.

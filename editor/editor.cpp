@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include "editor/config_writer.h"
+#include "files/replace_file.h"
 
 namespace editor {
 
@@ -17,21 +18,22 @@ std::string converted_config(Editor& editor) {
 }
 
 ReadStatus read_config(Editor& editor, const std::string& entered, const LineSink& on_line,
-                       const std::function<std::string()>& ask_again, std::string* why_not) {
+                       const std::function<std::string()>& ask_again, files::Failure* failure) {
     EditorSettings& settings = editor.settings;
     settings.config_path = entered;
     settings.fresh = false;
-    const ReadStatus status = read_config_file(entered, settings, on_line, why_not);
+    const ReadStatus status = read_config_file(entered, settings, on_line, failure);
     if (status == ReadStatus::not_found && ask_again) settings.config_path = ask_again();
     editor.page1 = show_on_page_1(settings);
     return status;
 }
 
-WriteResult write_config(Editor& editor, const std::function<std::string(const std::string& offered)>& ask_name) {
+bool write_config(Editor& editor, const std::function<std::string(const std::string& offered)>& ask_name,
+                  files::Failure* failure) {
     EditorSettings& settings = editor.settings;
     if (settings.fresh && editor.page2) capture_page_2(*editor.page2, settings);
     if (settings.config_path.empty()) settings.config_path = kDefaultConfigPath;
-    return save_file(ask_name(settings.config_path), render_config(settings));
+    return files::replace_file(ask_name(settings.config_path), render_config(settings), failure);
 }
 
 }  // namespace editor

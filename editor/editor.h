@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "editor/save_file.h"
 #include "editor/config_reader.h"
 #include "editor/editor_settings.h"
 #include "editor/pages.h"
+#include "files/failure.h"
 
 namespace editor {
 
@@ -39,14 +39,16 @@ std::string converted_config(Editor& editor);
 
 // Read Config once its prompt is answered (`entered` is empty after Cancel). When the file is
 // not found, `ask_again` shows kNotFoundMessage and the prompt again and gives the answer, which
-// is only stored. Whatever the outcome, page 1 then shows the model. `why_not`, if given, gets
+// is only stored. Whatever the outcome, page 1 then shows the model. `failure`, if given, gets
 // read_config_file's reason when not all was read.
 ReadStatus read_config(Editor& editor, const std::string& entered, const LineSink& on_line,
-                       const std::function<std::string()>& ask_again, std::string* why_not = nullptr);
+                       const std::function<std::string()>& ask_again, files::Failure* failure = nullptr);
 
 // Write Config: page 2 goes into the model while no file has been read; `ask_name` shows the save
 // prompt with the name offered and gives the answer (empty after Cancel, which writes nothing).
-// The whole file is written under that name, replacing one there.
-WriteResult write_config(Editor& editor, const std::function<std::string(const std::string& offered)>& ask_name);
+// The whole file is written under that name, replacing one there as files::replace_file does;
+// false, with `failure` saying why, when it is not.
+bool write_config(Editor& editor, const std::function<std::string(const std::string& offered)>& ask_name,
+                  files::Failure* failure);
 
 }  // namespace editor

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace files {
 
@@ -52,26 +51,18 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string error_text(int error) {
-    switch (error) {
-    case kNotRegularFile: return "not a regular file";
-    case kDanglingLink: return "not writing through a dangling symbolic link";
-    default: return std::strerror(error);
-    }
-}
-
-Fd open_regular_file(const std::string& path, int& error, Links links, off_t* size) {
+Fd open_regular_file(const std::string& path, Failure* failure, Links links, off_t* size) {
     // O_NONBLOCK: a FIFO without a writer must not hold up the open before fstat turns it down.
     // It changes nothing for the regular files that pass.
     const int no_link = links == Links::refuse ? O_NOFOLLOW : 0;
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | no_link));
     struct stat st;
     if (!fd || fstat(fd.get(), &st) != 0) {
-        error = no_link != 0 && errno == ELOOP ? kNotRegularFile : errno;
+        fail(failure, Step::read, no_link != 0 && errno == ELOOP ? kNotRegularFile : errno, path);
         return {};
     }
     if (!S_ISREG(st.st_mode)) {
-        error = kNotRegularFile;
+        fail(failure, Step::read, kNotRegularFile, path);
         return {};
     }
     if (size != nullptr) *size = st.st_size;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "files/failure.h"
+
 namespace files {
 
 // An open file descriptor, closed when its owner goes.
@@ -38,21 +40,14 @@ std::ptrdiff_t read_some(int fd, std::span<char> buffer);
 // All of `bytes`, through short writes; false with errno on an error.
 bool write_all(int fd, std::string_view bytes);
 
-// Reasons beside errno values, for error_text.
-inline constexpr int kNotRegularFile = -1;  // a directory, a FIFO, a device: nothing to read or replace
-inline constexpr int kDanglingLink = -2;    // a symbolic link to nothing: writing through it would make a file elsewhere
-
-// The system's words for an errno value, or ours for the reasons above.
-std::string error_text(int error);
-
 // What open_regular_file makes of a symbolic link as the last part of the name.
 enum class Links { follow, refuse };
 
-// `path` opened for reading when it names a regular file; otherwise no descriptor, and `error`
-// says why (errno or kNotRegularFile). With Links::refuse a symbolic link is not a regular file
-// either. `size`, when given, gets the file's size. It never waits: not for a FIFO's writer, not
-// for a device.
-Fd open_regular_file(const std::string& path, int& error, Links links = Links::follow, off_t* size = nullptr);
+// `path` opened for reading when it names a regular file; otherwise no descriptor, and `failure`
+// says why (errno or kNotRegularFile, step read). With Links::refuse a symbolic link is not a
+// regular file either. `size`, when given, gets the file's size. It never waits: not for a FIFO's
+// writer, not for a device.
+Fd open_regular_file(const std::string& path, Failure* failure, Links links = Links::follow, off_t* size = nullptr);
 
 // SIGXFSZ ignored for the owner's life: a write past the file size limit then fails with EFBIG,
 // like a full disk, instead of ending the program.

@@ -28,11 +28,11 @@ void drop_temp_name(NewFile& file) {
     file.temp_path.clear();
 }
 
-NewFileStatus fail(NewFile& file, NewFileStatus status, int error) {
-    file.error = error;
+bool fail_file(NewFile& file, Failure* failure, Step step, int error) {
+    fail(failure, step, error, file.path);
     file.fd.close();
     drop_temp_name(file);
-    return status;
+    return false;
 }
 
 // Gives the file without a name the name `name`, never replacing a file there: 0 or errno.
@@ -52,91 +52,93 @@ int claim_name(NewFile& file) {
         drop_temp_name(file);
         return 0;
     }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    const int error = errno;
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
     if (renameat2(AT_FDCWD, file.temp_path.c_str(), AT_FDCWD, file.path.c_str(), RENAME_NOREPLACE) != 0) return errno;
     file.temp_path.clear();
     return 0;
 }
 
-NewFileStatus flush(NewFile& file) {
-    return fsync(file.fd.get()) == 0 ? NewFileStatus::ok : fail(file, NewFileStatus::write_failed, errno);
+bool flush(NewFile& file, Failure* failure) {
+    return fsync(file.fd.get()) == 0 || fail_file(file, failure, Step::write, errno);
 }
 
-NewFileStatus close_file(NewFile& file) {
+bool close_file(NewFile& file, Failure* failure) {
     const int error = file.fd.close();
-    return error == 0 ? NewFileStatus::ok : fail(file, NewFileStatus::write_failed, error);
+    return error == 0 || fail_file(file, failure, Step::write, error);
 }
 
 }  // namespace
 
 NewFile::~NewFile() { drop_temp_name(*this); }
 
-NewFileStatus new_file_open(NewFile& file, std::string path) {
+bool new_file_open(NewFile& file, std::string path, Failure* failure) {
     file.path = std::move(path);
     file.temp_path.clear();
     // Mode 0666 so the finished file gets the permissions the umask gives any new file.
     file.fd = Fd(open(directory_of(file.path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
-    if (file.fd) return NewFileStatus::ok;
-    return new_file_open_named(file, file.path);
+    if (file.fd) return true;
+    return new_file_open_named(file, file.path, failure);
 }
 
-NewFileStatus new_file_open_named(NewFile& file, std::string path) {
+bool new_file_open_named(NewFile& file, std::string path, Failure* failure) {
     file.path = std::move(path);
     file.temp_path.clear();
     const std::string directory = directory_of(file.path);
+    int error = 0;
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         std::string temp = temp_name(directory, attempt);
         file.fd = Fd(open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.fd) {
             file.temp_path = std::move(temp);
-            return NewFileStatus::ok;
+            return true;
         }
-        if (errno != EEXIST) break;
+        error = errno;
+        if (error != EEXIST) break;
     }
-    return fail(file, NewFileStatus::cannot_create, errno);
+    return fail_file(file, failure, Step::create, error);
 }
 
-NewFileStatus new_file_write(NewFile& file, std::string_view bytes) {
-    return write_all(file.fd.get(), bytes) ? NewFileStatus::ok : fail(file, NewFileStatus::write_failed, errno);
+bool new_file_write(NewFile& file, std::string_view bytes, Failure* failure) {
+    return write_all(file.fd.get(), bytes) || fail_file(file, failure, Step::write, errno);
 }
 
-NewFileStatus new_file_commit(NewFile& file) {
-    if (flush(file) != NewFileStatus::ok) return NewFileStatus::write_failed;
+bool new_file_commit(NewFile& file, Failure* failure) {
+    if (!flush(file, failure)) return false;
     if (file.temp_path.empty()) {
         const int error = link_unnamed(file.fd, file.path);
-        if (error != 0) return fail(file, error == EEXIST ? NewFileStatus::exists : NewFileStatus::write_failed, error);
+        if (error != 0) return fail_file(file, failure, Step::write, error);
         const int closed = file.fd.close();
-        if (closed == 0) return NewFileStatus::ok;
+        if (closed == 0) return true;
         unlink(file.path.c_str());
-        return fail(file, NewFileStatus::write_failed, closed);
+        return fail_file(file, failure, Step::write, closed);
     }
-    if (close_file(file) != NewFileStatus::ok) return NewFileStatus::write_failed;
+    if (!close_file(file, failure)) return false;
     const int error = claim_name(file);
-    if (error == 0) return NewFileStatus::ok;
-    return fail(file, error == EEXIST ? NewFileStatus::exists : NewFileStatus::write_failed, error);
+    return error == 0 || fail_file(file, failure, Step::write, error);
 }
 
-NewFileStatus new_file_replace(NewFile& file) {
-    if (flush(file) != NewFileStatus::ok) return NewFileStatus::write_failed;
+bool new_file_replace(NewFile& file, Failure* failure) {
+    if (!flush(file, failure)) return false;
     // rename() needs a name to move: the file without one gets a temporary name first.
     const std::string directory = directory_of(file.path);
     for (int attempt = 0; file.temp_path.empty(); ++attempt) {
         std::string temp = temp_name(directory, attempt);
         const int error = link_unnamed(file.fd, temp);
-        if (error == 0) file.temp_path = std::move(temp);
-        else if (error != EEXIST || attempt + 1 == kTempNameAttempts) return fail(file, NewFileStatus::write_failed, error);
+        if (error == 0)
+            file.temp_path = std::move(temp);
+        else if (error != EEXIST || attempt + 1 == kTempNameAttempts)
+            return fail_file(file, failure, Step::write, error);
     }
-    if (close_file(file) != NewFileStatus::ok) return NewFileStatus::write_failed;
-    if (rename(file.temp_path.c_str(), file.path.c_str()) != 0) return fail(file, NewFileStatus::write_failed, errno);
+    if (!close_file(file, failure)) return false;
+    if (rename(file.temp_path.c_str(), file.path.c_str()) != 0) return fail_file(file, failure, Step::write, errno);
     file.temp_path.clear();
-    return NewFileStatus::ok;
+    return true;
 }
 
-NewFileStatus new_file_save(NewFile& file, std::string path, std::string_view bytes) {
-    NewFileStatus status = new_file_open(file, std::move(path));
-    if (status == NewFileStatus::ok) status = new_file_write(file, bytes);
-    if (status == NewFileStatus::ok) status = new_file_commit(file);
-    return status;
+bool new_file_save(NewFile& file, std::string path, std::string_view bytes, Failure* failure) {
+    return new_file_open(file, std::move(path), failure) && new_file_write(file, bytes, failure) &&
+           new_file_commit(file, failure);
 }
 
 }  // namespace files

@@ -12,13 +12,6 @@
 
 namespace files {
 
-enum class NewFileStatus {
-    ok,
-    exists,         // committing: a file of that name exists (or appeared while the content was written)
-    cannot_create,  // the file cannot be made there
-    write_failed,   // writing or finishing failed; nothing is left behind
-};
-
 // The file being written. Whatever its owner has not finished goes with it: the file and its
 // temporary name, if it has one.
 struct NewFile {
@@ -26,7 +19,6 @@ struct NewFile {
     std::string path;               // the name to give it
     std::string temp_path;          // its short temporary name, while it has one
     Fd fd;                          // open for reading and writing
-    int error = 0;                  // errno of the last failure
 
     NewFile() = default;
     ~NewFile();
@@ -34,19 +26,24 @@ struct NewFile {
     NewFile& operator=(const NewFile&) = delete;
 };
 
+// Each step returns false on a failure, after which nothing is left; `failure` then says why: the
+// step create when the file cannot be made there, write when writing or finishing failed, and
+// the errno EEXIST when committing finds a file of that name (or one appeared while the content
+// was written).
+
 // Makes the file in the directory of `path`, without a name where the file system allows it.
-// It gets the permissions the umask gives any new file. On any status but ok nothing is left.
-NewFileStatus new_file_open(NewFile& file, std::string path);
+// It gets the permissions the umask gives any new file.
+bool new_file_open(NewFile& file, std::string path, Failure* failure);
 // new_file_open as on a file system whose files all have names: under a short temporary name,
 // so that any name the directory takes can be the target.
-NewFileStatus new_file_open_named(NewFile& file, std::string path);
-NewFileStatus new_file_write(NewFile& file, std::string_view bytes);
+bool new_file_open_named(NewFile& file, std::string path, Failure* failure);
+bool new_file_write(NewFile& file, std::string_view bytes, Failure* failure);
 // Flushes the content to disk and gives it the name, unless a file of that name exists by now.
-NewFileStatus new_file_commit(NewFile& file);
+bool new_file_commit(NewFile& file, Failure* failure);
 // Flushes the content to disk and gives it the name in one step, replacing a file of that name.
-NewFileStatus new_file_replace(NewFile& file);
+bool new_file_replace(NewFile& file, Failure* failure);
 
 // A new file of `bytes` at `path`: opens, writes, commits.
-NewFileStatus new_file_save(NewFile& file, std::string path, std::string_view bytes);
+bool new_file_save(NewFile& file, std::string path, std::string_view bytes, Failure* failure);
 
 }  // namespace files

@@ -89,21 +89,12 @@ int write_in_place(const Fd& target, off_t old_size, std::string_view bytes) {
     return 0;
 }
 
-// Gives the new file the owner and group of the old one, where they differ: false with errno
-// when the process may not.
-bool take_owner(const NewFile& file, const struct stat& old) {
+// Gives the new file the owner and group of the old one, where they differ: 0 or errno.
+int take_owner(const NewFile& file, const struct stat& old) {
     struct stat now;
-    if (fstat(file.fd.get(), &now) != 0) return false;
-    return (now.st_uid == old.st_uid && now.st_gid == old.st_gid) ||
-           fchown(file.fd.get(), old.st_uid, old.st_gid) == 0;
-}
-
-int write_new(const std::string& target, std::string_view bytes) {
-    NewFile file;
-    if (new_file_open(file, target) != NewFileStatus::ok || new_file_write(file, bytes) != NewFileStatus::ok ||
-        new_file_replace(file) != NewFileStatus::ok)
-        return file.error;
-    return 0;
+    if (fstat(file.fd.get(), &now) != 0) return errno;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return 0;
+    return fchown(file.fd.get(), old.st_uid, old.st_gid) == 0 ? 0 : errno;
 }
 
 // The existing file opened for writing, as the test of whether the process may write it; for
@@ -119,28 +110,41 @@ Fd open_existing(const std::string& target, bool& readable) {
 
 }  // namespace
 
-int replace_file(const std::string& path, std::string_view bytes) {
+bool replace_file(const std::string& path, std::string_view bytes, Failure* failure) {
+    if (path.empty()) return fail(failure, Step::write, kNoName, path);
     const FileSizeSignalIgnored writing;
+    const auto failed = [&](int error) { return error == 0 || fail(failure, Step::write, error, path); };
     std::string target;
-    if (const int error = resolve(path, target); error != 0) return error;
+    if (const int error = resolve(path, target); error != 0) return failed(error);
+    // A failure of the machinery below names the file as the caller named it.
+    const auto as_named = [&](bool ok) {
+        if (!ok && failure != nullptr) failure->path = path;
+        return ok;
+    };
+    const auto write_new = [&](NewFile& file) {
+        return as_named(new_file_write(file, bytes, failure) && new_file_replace(file, failure));
+    };
     struct stat old;
-    if (stat(target.c_str(), &old) != 0) return errno == ENOENT ? write_new(target, bytes) : errno;
+    if (stat(target.c_str(), &old) != 0) {
+        if (errno != ENOENT) return failed(errno);
+        NewFile file;
+        return as_named(new_file_open(file, target, failure)) && write_new(file);
+    }
     // Neither a FIFO nor a device is opened: that alone could wait, or change something.
-    if (!S_ISREG(old.st_mode)) return kNotRegularFile;
+    if (!S_ISREG(old.st_mode)) return failed(kNotRegularFile);
     bool readable = false;
     const Fd existing = open_existing(target, readable);
-    if (!existing || fstat(existing.get(), &old) != 0) return errno;
-    if (!S_ISREG(old.st_mode)) return kNotRegularFile;
+    if (!existing || fstat(existing.get(), &old) != 0) return failed(errno);
+    if (!S_ISREG(old.st_mode)) return failed(kNotRegularFile);
     // The old content can be kept aside only when it can be read.
-    const auto in_place = [&] { return readable ? write_in_place(existing, old.st_size, bytes) : EACCES; };
+    const auto in_place = [&] { return failed(readable ? write_in_place(existing, old.st_size, bytes) : EACCES); };
 
     if (old.st_nlink > 1) return in_place();
     NewFile file;
-    if (new_file_open(file, target) != NewFileStatus::ok) return file.error;
-    if (!take_owner(file, old)) return errno == EPERM ? in_place() : errno;
-    if (fchmod(file.fd.get(), old.st_mode & 07777) != 0) return errno;
-    if (new_file_write(file, bytes) != NewFileStatus::ok || new_file_replace(file) != NewFileStatus::ok) return file.error;
-    return 0;
+    if (!as_named(new_file_open(file, target, failure))) return false;
+    if (const int error = take_owner(file, old); error != 0) return error == EPERM ? in_place() : failed(error);
+    if (fchmod(file.fd.get(), old.st_mode & 07777) != 0) return failed(errno);
+    return write_new(file);
 }
 
 }  // namespace files

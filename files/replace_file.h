@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "files/failure.h"
+
 namespace files {
 
-// Makes `bytes` the content of the file at `path`: 0, or why not (errno, or kNotRegularFile or
-// kDanglingLink of config/file_io.h, for error_text). Through symbolic links the file they name is
-// written; a link that leads nowhere, and anything but a regular file, is refused.
+// Makes `bytes` the content of the file at `path`; false, with `failure` saying why, when it
+// cannot (kNoName for an empty name). Through symbolic links the file they name is written; a
+// link that leads nowhere, and anything but a regular file, is refused.
 //
 // A new file is made as new_file_open makes it. An existing one must be one the process may open
 // for writing (its own protection holds, not only the directory's). It is replaced in one step by
@@ -16,6 +18,6 @@ namespace files {
 // give the new file that owner or group, or the file has other names (hard links), it is written
 // in place instead: the old content is kept aside until the new one is on disk, and put back on
 // a failure.
-int replace_file(const std::string& path, std::string_view bytes);
+bool replace_file(const std::string& path, std::string_view bytes, Failure* failure);
 
 }  // namespace files

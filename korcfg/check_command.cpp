@@ -76,7 +76,7 @@ int check(const CheckOptions& options, std::ostream& out, std::ostream& err) {
     for (const std::string& file : options.files) {
         FileCheck lines;
         editor::EditorSettings read;  // the reader's own pass, which hands over each line
-        std::string why_not;
+        files::Failure failure;
         const editor::ReadStatus status = read_input(
             file, read,
             [&](std::string_view line) {
@@ -85,9 +85,9 @@ int check(const CheckOptions& options, std::ostream& out, std::ostream& err) {
                     if (!options.quiet || f.severity == Severity::warning) printer.print(file, lines.line, f);
                 }
             },
-            why_not);
+            failure);
         if (status == editor::ReadStatus::read) continue;
-        err << "korcfg: " << visible(read_failure(file, status, why_not)) << '\n';
+        err << "korcfg: " << visible(read_failure(file, status, failure)) << '\n';
         unreadable = true;
     }
     printer.end();

@@ -6,8 +6,8 @@
 
 #include "editor/config_writer.h"
 #include "editor/editor.h"
-#include "editor/save_file.h"
 #include "files/file_io.h"
+#include "files/replace_file.h"
 #include "format/dos_layout.h"
 #include "korcfg/check_command.h"
 #include "korcfg/input.h"
@@ -92,9 +92,9 @@ bool written(std::ostream& out, std::ostream& err) {
 
 // Reads a file as the editor's Read Config does.
 bool read_into(editor::Editor& editor, const std::string& path, std::ostream& err) {
-    std::string why_not;
-    const editor::ReadStatus status = read_into_editor(editor, path, why_not);
-    return status == editor::ReadStatus::read || fail(err, read_failure(path, status, why_not));
+    files::Failure failure;
+    const editor::ReadStatus status = read_into_editor(editor, path, failure);
+    return status == editor::ReadStatus::read || fail(err, read_failure(path, status, failure));
 }
 
 bool show(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
@@ -118,8 +118,8 @@ bool convert(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << converted;
         return written(out, err);
     }
-    const editor::WriteResult result = editor::save_file(to, converted);
-    return result.ok || fail(err, result.error);
+    files::Failure failure;
+    return files::replace_file(to, converted, &failure) || fail(err, files::failure_text(failure));
 }
 
 bool create(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -10,8 +10,8 @@
 namespace korcfg {
 
 editor::ReadStatus read_input(const std::string& path, editor::EditorSettings& settings,
-                              const editor::LineSink& on_line, std::string& why_not) {
-    if (path != kStandardStream) return editor::read_config_file(path, settings, on_line, &why_not);
+                              const editor::LineSink& on_line, files::Failure& failure) {
+    if (path != kStandardStream) return editor::read_config_file(path, settings, on_line, &failure);
     int error = 0;
     const editor::ReadStatus status = editor::read_config_pieces(
         [&error](std::span<char> buffer) {
@@ -21,16 +21,16 @@ editor::ReadStatus read_input(const std::string& path, editor::EditorSettings& s
         },
         settings, on_line);
     if (status != editor::ReadStatus::read)
-        why_not = status == editor::ReadStatus::not_found && error == 0 ? "empty" : files::error_text(error);
+        files::fail(&failure, files::Step::read, error == 0 ? files::kEmptyFile : error, path);
     return status;
 }
 
-editor::ReadStatus read_into_editor(editor::Editor& editor, const std::string& path, std::string& why_not) {
-    if (path != kStandardStream) return editor::read_config(editor, path, {}, {}, &why_not);
+editor::ReadStatus read_into_editor(editor::Editor& editor, const std::string& path, files::Failure& failure) {
+    if (path != kStandardStream) return editor::read_config(editor, path, {}, {}, &failure);
     // What Read Config does around the reading.
     editor.settings.config_path = path;
     editor.settings.fresh = false;
-    const editor::ReadStatus status = read_input(path, editor.settings, {}, why_not);
+    const editor::ReadStatus status = read_input(path, editor.settings, {}, failure);
     editor.page1 = editor::show_on_page_1(editor.settings);
     return status;
 }

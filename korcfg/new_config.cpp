@@ -1,6 +1,7 @@
 #include "korcfg/new_config.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -91,11 +92,10 @@ bool write_new_config(const std::string& path, const std::vector<std::string>& a
     config::SetupSettings settings;
     if (!apply_assignments(settings, assignments, error)) return false;
     files::NewFile file;
-    switch (files::new_file_save(file, path, config::render_dos_layout(settings).file)) {
-    case files::NewFileStatus::ok: return true;
-    case files::NewFileStatus::exists: error = path + " already exists"; return false;
-    default: error = "cannot write " + path + ": " + files::error_text(file.error); return false;
-    }
+    files::Failure failure;
+    if (files::new_file_save(file, path, config::render_dos_layout(settings).file, &failure)) return true;
+    error = failure.error == EEXIST ? path + " already exists" : files::failure_text(failure);
+    return false;
 }
 
 std::string new_config_help() {

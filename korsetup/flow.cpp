@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string_view>
 
 #include "format/cp437.h"
@@ -41,7 +42,8 @@ std::string banner() {
 
 int write_config(const config::SetupSettings& settings, const std::string& path, const FlowOptions& options) {
     files::NewFile file;
-    if (files::new_file_open(file, path) != files::NewFileStatus::ok) {
+    files::Failure failure;
+    if (!files::new_file_open(file, path, &failure)) {
         show(options, kCannotCreateMessage);
         return kExitCannotWrite;
     }
@@ -49,18 +51,14 @@ int write_config(const config::SetupSettings& settings, const std::string& path,
     // The prompt that follows the program starts on a line of its own.
     show(options, banner() + layout.echo + "\n");
 
-    files::NewFileStatus status = files::new_file_write(file, layout.file);
-    if (status == files::NewFileStatus::ok) status = files::new_file_commit(file);
-    switch (status) {
-    case files::NewFileStatus::ok:
+    if (files::new_file_write(file, layout.file, &failure) && files::new_file_commit(file, &failure))
         return kExitWritten;
-    case files::NewFileStatus::exists:
+    if (failure.error == EEXIST) {
         show(options, kExistsMessage);
         return kExitExists;
-    default:
-        show(options, "\nERROR: Problems writing KORVANT.CFG: " + files::error_text(file.error) + "\n");
-        return kExitCannotWrite;
     }
+    show(options, "\nERROR: Problems writing KORVANT.CFG: " + files::error_text(failure.error) + "\n");
+    return kExitCannotWrite;
 }
 
 }  // namespace

@@ -16,13 +16,19 @@ void read_config_clicked(Program& program) { read_config_named(program, ask_file
 void write_config_clicked(Program& program) {
     program.editor.page2 = read_page_2_controls(*program.page2);
     QString name;
-    const editor::WriteResult result = editor::write_config(program.editor, [&](const std::string& offered) {
-        name = program.dialogs.ask(from_ascii(editor::kSaveTitle), from_ascii(editor::kSavePrompt), from_file_name(offered));
-        return to_file_name(name);
-    });
+    files::Failure failure;
+    const bool written = editor::write_config(
+        program.editor,
+        [&](const std::string& offered) {
+            name = program.dialogs.ask(from_ascii(editor::kSaveTitle), from_ascii(editor::kSavePrompt),
+                                       from_file_name(offered));
+            return to_file_name(name);
+        },
+        &failure);
     // An empty name is the Cancel of the input box: nothing written, nothing to say.
-    if (!result.ok && !name.isEmpty())
-        program.dialogs.tell(QMessageBox::Critical, "Write Config", QString::fromLocal8Bit(result.error));
+    if (!written && !name.isEmpty())
+        program.dialogs.tell(QMessageBox::Critical, "Write Config",
+                             QString::fromLocal8Bit(files::failure_text(failure)));
 }
 
 // Page 2 as the first Next Page makes it, showing the model.

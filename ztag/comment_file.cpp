@@ -8,9 +8,8 @@
 namespace ztag {
 
 CommentLoad load_comment(const std::string& path, CommentFile& comment) {
-    int error = 0;
     off_t size = 0;
-    const files::Fd file = files::open_regular_file(path, error, files::Links::follow, &size);
+    const files::Fd file = files::open_regular_file(path, nullptr, files::Links::follow, &size);
     if (!file) return CommentLoad::cannot_open;
 
     StoredComment stored;

@@ -394,10 +394,12 @@ TEST(ReadConfig, WhatIsNotAReadableFileIsNotFoundWithItsReason) {
                           Case{"/dev/null", "not a regular file"}}) {
         EditorSettings s = all_set();
         int lines = 0;
-        std::string reason;
-        EXPECT_EQ(read_config_file(c.path, s, [&](std::string_view) { ++lines; }, &reason), ReadStatus::not_found)
+        files::Failure failure;
+        EXPECT_EQ(read_config_file(
+                      c.path, s, [&](std::string_view) { ++lines; }, &failure),
+                  ReadStatus::not_found)
             << c.path;
-        EXPECT_EQ(reason, c.reason) << c.path;
+        EXPECT_EQ(files::error_text(failure.error), c.reason) << c.path;
         EXPECT_EQ(s, all_set()) << c.path;
         EXPECT_EQ(lines, 0) << c.path;
     }

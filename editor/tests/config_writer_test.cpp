@@ -19,7 +19,8 @@ TEST(RenderConfig, AFreshRunWithNothingChangedWritesTheDefaults) {
     testsupport::TempDir dir;
     Editor editor = start_editor();
     next_page(editor);
-    ASSERT_TRUE(write_config(editor, [&](const std::string&) { return dir.file("K.CFG"); }).ok);
+    ASSERT_TRUE(write_config(
+        editor, [&](const std::string&) { return dir.file("K.CFG"); }, nullptr));
     EXPECT_EQ(testsupport::read_file(dir.file("K.CFG")), golden("fresh_defaults.cfg"));
 }
 

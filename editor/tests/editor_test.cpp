@@ -155,7 +155,13 @@ TEST(Editor, WriteConfigTakesPage2OnlyWhileNoFileWasRead) {
     editor.page2->selected = kLha;
     editor.page2->checked = archiver_set({kArj});
     std::string offered;
-    ASSERT_TRUE(write_config(editor, [&](const std::string& o) { offered = o; return dir.file("a.cfg"); }).ok);
+    ASSERT_TRUE(write_config(
+        editor,
+        [&](const std::string& o) {
+            offered = o;
+            return dir.file("a.cfg");
+        },
+        nullptr));
     EXPECT_EQ(offered, "C:\\KORVANT.CFG");
     EXPECT_EQ(editor.settings.archiver, kLha);
     EXPECT_EQ(editor.settings.convert, archiver_set({kArj}));
@@ -163,14 +169,21 @@ TEST(Editor, WriteConfigTakesPage2OnlyWhileNoFileWasRead) {
 
     // Unchecking and writing again leaves the format out.
     editor.page2->checked = archiver_set({});
-    ASSERT_TRUE(write_config(editor, [&](const std::string&) { return dir.file("b.cfg"); }).ok);
+    ASSERT_TRUE(write_config(
+        editor, [&](const std::string&) { return dir.file("b.cfg"); }, nullptr));
     EXPECT_EQ(editor.settings.convert, archiver_set({}));
 
     // After a read, page 2 is no longer consulted.
     read_file_into(editor, dir, "RAR         =  Archiver\r\n");
     editor.page2->selected = kZoo;
     editor.page2->checked = archiver_set({kZoo});
-    ASSERT_TRUE(write_config(editor, [&](const std::string& o) { offered = o; return dir.file("c.cfg"); }).ok);
+    ASSERT_TRUE(write_config(
+        editor,
+        [&](const std::string& o) {
+            offered = o;
+            return dir.file("c.cfg");
+        },
+        nullptr));
     EXPECT_EQ(offered, dir.file("in.cfg"));
     EXPECT_EQ(editor.settings.archiver, kRar);
     EXPECT_EQ(editor.settings.convert, archiver_set({}));
@@ -190,10 +203,17 @@ TEST(Editor, WriteConfigOffersTheDefaultForAnEmptyPathAndRefusesAnEmptyAnswer) {
     editor.settings.config_path.clear();
     next_page(editor);
     std::string offered;
-    const WriteResult result = write_config(editor, [&](const std::string& o) { offered = o; return std::string(); });
+    files::Failure failure;
+    const bool written = write_config(
+        editor,
+        [&](const std::string& o) {
+            offered = o;
+            return std::string();
+        },
+        &failure);
     EXPECT_EQ(offered, "C:\\KORVANT.CFG");
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.empty());
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(files::failure_text(failure).empty());
 }
 
 }  // namespace

@@ -23,26 +23,25 @@ TEST(FileIo, OnlyARegularFileIsOpenedAndNothingIsWaitedFor) {
     mkdir(dir.file("dir").c_str(), 0700);
     testsupport::FifoGuard fifo(dir.file("fifo"));
     for (const char* name : {"file", "link"}) {
-        int error = 0;
-        const Fd fd = files::open_regular_file(dir.file(name), error);
+        const Fd fd = files::open_regular_file(dir.file(name), nullptr);
         ASSERT_TRUE(fd) << name;
         std::array<char, 16> buffer{};
         EXPECT_EQ(files::read_some(fd.get(), buffer), 5);
     }
     for (const std::string& path : {dir.file("dir"), fifo.path(), std::string("/dev/zero"), dir.file("missing")}) {
-        int error = 0;
-        EXPECT_FALSE(files::open_regular_file(path, error)) << path;
-        EXPECT_EQ(error, path == dir.file("missing") ? ENOENT : files::kNotRegularFile) << path;
+        files::Failure failure;
+        EXPECT_FALSE(files::open_regular_file(path, &failure)) << path;
+        EXPECT_EQ(failure.error, path == dir.file("missing") ? ENOENT : files::kNotRegularFile) << path;
     }
     EXPECT_FALSE(fifo.reader_was_stuck());
 
     // A reader that must not follow links takes one for what is not a regular file.
-    int error = 0;
+    files::Failure failure;
     off_t size = 0;
-    EXPECT_TRUE(files::open_regular_file(dir.file("file"), error, files::Links::refuse, &size));
+    EXPECT_TRUE(files::open_regular_file(dir.file("file"), &failure, files::Links::refuse, &size));
     EXPECT_EQ(size, 5);
-    EXPECT_FALSE(files::open_regular_file(dir.file("link"), error, files::Links::refuse));
-    EXPECT_EQ(error, files::kNotRegularFile);
+    EXPECT_FALSE(files::open_regular_file(dir.file("link"), &failure, files::Links::refuse));
+    EXPECT_EQ(failure.error, files::kNotRegularFile);
 
     EXPECT_EQ(files::error_text(files::kNotRegularFile), "not a regular file");
     EXPECT_EQ(files::error_text(files::kDanglingLink), "not writing through a dangling symbolic link");

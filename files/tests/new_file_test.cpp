@@ -13,8 +13,8 @@
 
 namespace {
 
+using files::Failure;
 using files::NewFile;
-using files::NewFileStatus;
 using testsupport::names_in;
 using testsupport::read_file;
 
@@ -22,16 +22,13 @@ using testsupport::read_file;
 // temporary name where it does not.
 struct Way {
     const char* name;
-    NewFileStatus (*open)(NewFile&, std::string);
+    bool (*open)(NewFile&, std::string, Failure*);
 };
 const Way kWays[] = {{"nameless", files::new_file_open}, {"named", files::new_file_open_named}};
 
-NewFileStatus save(const Way& way, NewFile& file, const std::string& path, std::string_view bytes,
-                   NewFileStatus (*finish)(NewFile&)) {
-    NewFileStatus status = way.open(file, path);
-    if (status == NewFileStatus::ok) status = files::new_file_write(file, bytes);
-    if (status == NewFileStatus::ok) status = finish(file);
-    return status;
+bool save(const Way& way, NewFile& file, const std::string& path, std::string_view bytes,
+          bool (*finish)(NewFile&, Failure*)) {
+    return way.open(file, path, nullptr) && files::new_file_write(file, bytes, nullptr) && finish(file, nullptr);
 }
 
 TEST(NewFile, CreatesTheFileWithTheUsualPermissionsAndNothingElse) {
@@ -40,7 +37,7 @@ TEST(NewFile, CreatesTheFileWithTheUsualPermissionsAndNothingElse) {
         testsupport::TempDir dir;
         const mode_t old_mask = umask(022);
         NewFile file;
-        EXPECT_EQ(save(way, file, dir.file("KORVANT.CFG"), "\r\nabc", files::new_file_commit), NewFileStatus::ok);
+        EXPECT_TRUE(save(way, file, dir.file("KORVANT.CFG"), "\r\nabc", files::new_file_commit));
         umask(old_mask);
         EXPECT_EQ(read_file(dir.file("KORVANT.CFG")), "\r\nabc");
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
@@ -56,15 +53,16 @@ TEST(NewFile, CommittingKeepsAFileThatAppearedMeanwhileAndReplacingReplacesIt) {
         SCOPED_TRACE(way.name);
         testsupport::TempDir dir;
         NewFile file;
-        ASSERT_EQ(way.open(file, dir.file("KORVANT.CFG")), NewFileStatus::ok);
-        ASSERT_EQ(files::new_file_write(file, "new"), NewFileStatus::ok);
+        ASSERT_TRUE(way.open(file, dir.file("KORVANT.CFG"), nullptr));
+        ASSERT_TRUE(files::new_file_write(file, "new", nullptr));
         testsupport::write_file(dir.file("KORVANT.CFG"), "theirs");
-        EXPECT_EQ(files::new_file_commit(file), NewFileStatus::exists);
-        EXPECT_EQ(file.error, EEXIST);
+        Failure failure;
+        EXPECT_FALSE(files::new_file_commit(file, &failure));
+        EXPECT_EQ(failure.error, EEXIST);
         EXPECT_EQ(read_file(dir.file("KORVANT.CFG")), "theirs");
 
         NewFile again;
-        EXPECT_EQ(save(way, again, dir.file("KORVANT.CFG"), "new", files::new_file_replace), NewFileStatus::ok);
+        EXPECT_TRUE(save(way, again, dir.file("KORVANT.CFG"), "new", files::new_file_replace));
         EXPECT_EQ(read_file(dir.file("KORVANT.CFG")), "new");
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
     }
@@ -78,8 +76,8 @@ TEST(NewFile, AnUnfinishedFileGoesWithItsOwner) {
         testsupport::TempDir dir;
         {
             NewFile file;
-            ASSERT_EQ(way.open(file, dir.file(std::string(200, 'k'))), NewFileStatus::ok);
-            ASSERT_EQ(files::new_file_write(file, "half"), NewFileStatus::ok);
+            ASSERT_TRUE(way.open(file, dir.file(std::string(200, 'k')), nullptr));
+            ASSERT_TRUE(files::new_file_write(file, "half", nullptr));
             const std::vector<std::string> names = names_in(dir.path());
             if (way.open == files::new_file_open) {
                 EXPECT_TRUE(names.empty());
@@ -98,8 +96,8 @@ TEST(NewFile, TheLongestNameADirectoryTakesIsWritten) {
         testsupport::TempDir dir;
         const std::string name(NAME_MAX, 'n');
         NewFile created, replaced;
-        EXPECT_EQ(save(way, created, dir.file(name), "first", files::new_file_commit), NewFileStatus::ok);
-        EXPECT_EQ(save(way, replaced, dir.file(name), "second", files::new_file_replace), NewFileStatus::ok);
+        EXPECT_TRUE(save(way, created, dir.file(name), "first", files::new_file_commit));
+        EXPECT_TRUE(save(way, replaced, dir.file(name), "second", files::new_file_replace));
         EXPECT_EQ(read_file(dir.file(name)), "second");
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
     }
@@ -108,8 +106,10 @@ TEST(NewFile, TheLongestNameADirectoryTakesIsWritten) {
 TEST(NewFile, AMissingDirectoryCannotBeCreatedIn) {
     testsupport::TempDir dir;
     NewFile file;
-    EXPECT_EQ(files::new_file_open(file, dir.file("gone/KORVANT.CFG")), NewFileStatus::cannot_create);
-    EXPECT_EQ(file.error, ENOENT);
+    Failure failure;
+    EXPECT_FALSE(files::new_file_open(file, dir.file("gone/KORVANT.CFG"), &failure));
+    EXPECT_EQ(failure.step, files::Step::create);
+    EXPECT_EQ(failure.error, ENOENT);
     EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
@@ -120,16 +120,18 @@ TEST(NewFile, AFileSizeLimitIsAWriteErrorThatLeavesNothingBehind) {
         for (const Way& way : kWays) {
             SCOPED_TRACE(std::string(way.name) + ", room " + std::to_string(room));
             testsupport::TempDir dir;
-            NewFileStatus opened, written;
+            bool opened = false, written = false;
+            Failure failure;
             {
                 const testsupport::FullDisk full(room);
                 NewFile file;
-                opened = way.open(file, dir.file("KORVANT.CFG"));
-                written = files::new_file_write(file, "content");
-                EXPECT_EQ(file.error, EFBIG);
+                opened = way.open(file, dir.file("KORVANT.CFG"), &failure);
+                written = files::new_file_write(file, "content", &failure);
+                EXPECT_EQ(failure.error, EFBIG);
             }
-            EXPECT_EQ(opened, NewFileStatus::ok);
-            EXPECT_EQ(written, NewFileStatus::write_failed);
+            EXPECT_TRUE(opened);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(failure.step, files::Step::write);
             EXPECT_TRUE(names_in(dir.path()).empty());
             struct sigaction now {};
             sigaction(SIGXFSZ, nullptr, &now);

@@ -212,9 +212,9 @@ std::string written_by_the_editor(std::mt19937& random, const TempDir& dir) {
     editor.page2->selected =
         random() % 4 == 0 ? 0 : editor::kFirstArchiverCode + static_cast<int>(random() % editor::kArchiverCount);
     for (bool& box : editor.page2->checked) box = random() % 2 == 0;
-    const editor::WriteResult result =
-        editor::write_config(editor, [&](const std::string&) { return dir.file("out.cfg"); });
-    EXPECT_TRUE(result.ok) << result.error;
+    files::Failure failure;
+    EXPECT_TRUE(editor::write_config(editor, [&](const std::string&) { return dir.file("out.cfg"); }, &failure))
+        << files::failure_text(failure);
     return read_file(dir.file("out.cfg"));
 }
 

@@ -1,4 +1,4 @@
-#include "editor/save_file.h"
+#include "files/replace_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_faults.h"
 
-namespace editor {
+namespace files {
 namespace {
 
 using testsupport::file_exists;
@@ -22,13 +22,25 @@ using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
 
+// A write as the programs report it: whether it was done, and the failure in words.
+struct WriteResult {
+    bool ok = true;
+    std::string error;
+};
+
+WriteResult save_file(const std::string& path, std::string_view bytes) {
+    Failure failure;
+    if (replace_file(path, bytes, &failure)) return {};
+    return {false, failure_text(failure)};
+}
+
 mode_t mode_of(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
 
-TEST(SaveFile, CreatesAndReplacesKeepingPermissionsAndLeavesNothingElse) {
+TEST(ReplaceFile, CreatesAndReplacesKeepingPermissionsAndLeavesNothingElse) {
     TempDir dir;
     const std::string path = dir.file("K.CFG");
     ASSERT_TRUE(save_file(path, std::string("a\r\n\0b", 5)).ok);
@@ -40,7 +52,7 @@ TEST(SaveFile, CreatesAndReplacesKeepingPermissionsAndLeavesNothingElse) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"K.CFG"});
 }
 
-TEST(SaveFile, FailuresNameThePathAndTheReasonAndWriteNothing) {
+TEST(ReplaceFile, FailuresNameThePathAndTheReasonAndWriteNothing) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("sub"));
     ::mkfifo(dir.file("pipe").c_str(), 0600);
@@ -50,10 +62,11 @@ TEST(SaveFile, FailuresNameThePathAndTheReasonAndWriteNothing) {
         std::string path;
         std::string reason;
     };
-    for (const Case& c : {Case{dir.file("missing/K.CFG"), "No such file or directory"},
-                          Case{dir.file("sub"), "not a regular file"}, Case{dir.file("pipe"), "not a regular file"},
-                          Case{dir.file("dangling"), "not writing through a dangling symbolic link"},
-                          Case{dir.file("loop"), "Too many levels of symbolic links"}, Case{"", "no file name given"}}) {
+    for (const Case& c :
+         {Case{dir.file("missing/K.CFG"), "No such file or directory"}, Case{dir.file("sub"), "not a regular file"},
+          Case{dir.file("pipe"), "not a regular file"},
+          Case{dir.file("dangling"), "not writing through a dangling symbolic link"},
+          Case{dir.file("loop"), "Too many levels of symbolic links"}, Case{"", "no file name given"}}) {
         const WriteResult result = save_file(c.path, "x");
         EXPECT_FALSE(result.ok) << c.path;
         EXPECT_EQ(result.error, c.path.empty() ? c.reason : "cannot write " + c.path + ": " + c.reason);
@@ -65,7 +78,7 @@ TEST(SaveFile, FailuresNameThePathAndTheReasonAndWriteNothing) {
 }
 
 // The harness leaves SIGXFSZ at its default: the writer turns a file size limit into an error.
-TEST(SaveFile, AWriteThatFailsPartWayLeavesTheOldFile) {
+TEST(ReplaceFile, AWriteThatFailsPartWayLeavesTheOldFile) {
     TempDir dir;
     const std::string path = dir.file("K.CFG");
     write_file(path, "old contents");
@@ -89,14 +102,14 @@ struct Identity {
 };
 
 Identity identity_of(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return {st.st_ino, st.st_uid, st.st_gid, st.st_mode, st.st_nlink};
 }
 
 // A replaced file stays the file it was: its permissions, owner and group, its other names. What
 // the process may not open for writing it does not write, whatever the directory allows.
-TEST(SaveFile, ReplacingKeepsTheFilesIdentity) {
+TEST(ReplaceFile, ReplacingKeepsTheFilesIdentity) {
     struct Case {
         const char* name;
         bool hold_permissions;  // as a user without root's overrides
@@ -154,7 +167,7 @@ TEST(SaveFile, ReplacingKeepsTheFilesIdentity) {
 
 // Written in place, a failure puts the old content back, under every name; where even the old
 // content cannot be kept aside, nothing is touched.
-TEST(SaveFile, AFailureInPlacePutsTheOldContentBack) {
+TEST(ReplaceFile, AFailureInPlacePutsTheOldContentBack) {
     for (const std::size_t old_size : {std::size_t{100}, std::size_t{10000}}) {
         SCOPED_TRACE(old_size);
         TempDir dir;
@@ -174,7 +187,7 @@ TEST(SaveFile, AFailureInPlacePutsTheOldContentBack) {
     }
 }
 
-TEST(SaveFile, AReadOnlyDirectoryKeepsTheOldFile) {
+TEST(ReplaceFile, AReadOnlyDirectoryKeepsTheOldFile) {
     TempDir dir;
     const std::string path = dir.file("K.CFG");
     write_file(path, "old contents");
@@ -191,7 +204,7 @@ TEST(SaveFile, AReadOnlyDirectoryKeepsTheOldFile) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"K.CFG"});
 }
 
-TEST(SaveFile, WritesThroughASymbolicLink) {
+TEST(ReplaceFile, WritesThroughASymbolicLink) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("real"));
     write_file(dir.file("real/K.CFG"), "old");
@@ -202,7 +215,7 @@ TEST(SaveFile, WritesThroughASymbolicLink) {
     EXPECT_EQ(names_in(dir.file("real")), std::vector<std::string>{"K.CFG"});
 }
 
-TEST(SaveFile, TheLongestNameADirectoryTakesIsWritten) {
+TEST(ReplaceFile, TheLongestNameADirectoryTakesIsWritten) {
     TempDir dir;
     const std::string name(NAME_MAX, 'k');
     ASSERT_TRUE(save_file(dir.file(name), "first").ok);
@@ -212,4 +225,4 @@ TEST(SaveFile, TheLongestNameADirectoryTakesIsWritten) {
 }
 
 }  // namespace
-}  // namespace editor
+}  // namespace files
