@@ -6,10 +6,11 @@
 #include <tuple>
 #include <vector>
 
-#include "files/file_io.h"
 #include "editor/archivers.h"
 #include "editor/fragment_scanner.h"
 #include "editor/line_splitter.h"
+#include "files/file_io.h"
+#include "files/journal.h"
 #include "masks/ascii.h"
 
 namespace editor {
@@ -242,6 +243,8 @@ ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& set
 
 ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line,
                             files::Failure* failure) {
+    // What a writer that was stopped left half done is put back first.
+    if (!files::recover_file(path, failure)) return ReadStatus::not_found;
     const files::Fd fd = files::open_regular_file(path, failure);
     if (!fd) return ReadStatus::not_found;
     int error = 0;

@@ -69,6 +69,20 @@ Fd open_regular_file(const std::string& path, Failure* failure, Links links, off
     return fd;
 }
 
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int sync_directory_of(const std::string& path) {
+    const Fd dir(open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) return 0;
+    if (fsync(dir.get()) == 0) return 0;
+    const int error = errno;
+    return error == EINVAL || error == EROFS ? 0 : error;
+}
+
 FileSizeSignalIgnored::FileSizeSignalIgnored() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

@@ -49,6 +49,13 @@ enum class Links { follow, refuse };
 // writer, not for a device.
 Fd open_regular_file(const std::string& path, Failure* failure, Links links = Links::follow, off_t* size = nullptr);
 
+// The directory part of `path`: "." for a bare name.
+std::string directory_of(const std::string& path);
+
+// Flushes the directory of `path` so that a name made or removed there survives a power cut: 0 or
+// errno (nothing to flush where the directory cannot be opened, or its file system flushes none).
+int sync_directory_of(const std::string& path);
+
 // SIGXFSZ ignored for the owner's life: a write past the file size limit then fails with EFBIG,
 // like a full disk, instead of ending the program.
 class FileSizeSignalIgnored {

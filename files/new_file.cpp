@@ -1,20 +1,18 @@
 #include "files/new_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace files {
 namespace {
-
-std::string directory_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Short whatever the target's name, so that the longest name a directory takes can be written.
 std::string temp_name(const std::string& directory, int attempt) {
@@ -22,6 +20,29 @@ std::string temp_name(const std::string& directory, int attempt) {
 }
 
 constexpr int kTempNameAttempts = 100;
+
+// The process that made a temporary name, when `name` is one: 0 when it is not.
+pid_t maker_of(const char* name) {
+    int pid = 0, attempt = 0, end = 0;
+    if (std::sscanf(name, ".korvant-%d-%d.tmp%n", &pid, &attempt, &end) != 2 || name[end] != '\0' || pid <= 0) return 0;
+    return pid;
+}
+
+// Temporary names that writers left when they were killed: their process is gone.
+void remove_abandoned_temporaries(const std::string& directory) {
+    struct Closer {
+        void operator()(DIR* d) const { closedir(d); }
+    };
+    const std::unique_ptr<DIR, Closer> dir(opendir(directory.c_str()));
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir.get())) {
+        const pid_t pid = maker_of(entry->d_name);
+        if (pid == 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (fstatat(dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(dirfd(dir.get()), entry->d_name, 0);
+    }
+}
 
 void drop_temp_name(NewFile& file) {
     if (!file.temp_path.empty()) unlink(file.temp_path.c_str());
@@ -72,18 +93,9 @@ bool close_file(NewFile& file, Failure* failure) {
 
 NewFile::~NewFile() { drop_temp_name(*this); }
 
-bool new_file_open(NewFile& file, std::string path, Failure* failure) {
-    file.path = std::move(path);
-    file.temp_path.clear();
-    // Mode 0666 so the finished file gets the permissions the umask gives any new file.
-    file.fd = Fd(open(directory_of(file.path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
-    if (file.fd) return true;
-    return new_file_open_named(file, file.path, failure);
-}
+namespace {
 
-bool new_file_open_named(NewFile& file, std::string path, Failure* failure) {
-    file.path = std::move(path);
-    file.temp_path.clear();
+bool open_named(NewFile& file, Failure* failure) {
     const std::string directory = directory_of(file.path);
     int error = 0;
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
@@ -99,6 +111,24 @@ bool new_file_open_named(NewFile& file, std::string path, Failure* failure) {
     return fail_file(file, failure, Step::create, error);
 }
 
+}  // namespace
+
+bool new_file_open(NewFile& file, std::string path, Failure* failure) {
+    file.path = std::move(path);
+    file.temp_path.clear();
+    remove_abandoned_temporaries(directory_of(file.path));
+    // Mode 0666 so the finished file gets the permissions the umask gives any new file.
+    file.fd = Fd(open(directory_of(file.path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+    return file.fd || open_named(file, failure);
+}
+
+bool new_file_open_named(NewFile& file, std::string path, Failure* failure) {
+    file.path = std::move(path);
+    file.temp_path.clear();
+    remove_abandoned_temporaries(directory_of(file.path));
+    return open_named(file, failure);
+}
+
 bool new_file_write(NewFile& file, std::string_view bytes, Failure* failure) {
     return write_all(file.fd.get(), bytes) || fail_file(file, failure, Step::write, errno);
 }
@@ -108,13 +138,15 @@ bool new_file_commit(NewFile& file, Failure* failure) {
     if (file.temp_path.empty()) {
         const int error = link_unnamed(file.fd, file.path);
         if (error != 0) return fail_file(file, failure, Step::write, error);
-        const int closed = file.fd.close();
+        int closed = file.fd.close();
+        if (closed == 0) closed = sync_directory_of(file.path);
         if (closed == 0) return true;
         unlink(file.path.c_str());
         return fail_file(file, failure, Step::write, closed);
     }
     if (!close_file(file, failure)) return false;
-    const int error = claim_name(file);
+    int error = claim_name(file);
+    if (error == 0) error = sync_directory_of(file.path);
     return error == 0 || fail_file(file, failure, Step::write, error);
 }
 
@@ -133,7 +165,9 @@ bool new_file_replace(NewFile& file, Failure* failure) {
     if (!close_file(file, failure)) return false;
     if (rename(file.temp_path.c_str(), file.path.c_str()) != 0) return fail_file(file, failure, Step::write, errno);
     file.temp_path.clear();
-    return true;
+    // The rename is done; only its durability is in question, and that is reported.
+    const int error = sync_directory_of(file.path);
+    return error == 0 || fail(failure, Step::write, error, file.path);
 }
 
 bool new_file_save(NewFile& file, std::string path, std::string_view bytes, Failure* failure) {

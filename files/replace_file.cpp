@@ -2,16 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
-#include <span>
+#include <vector>
 
 #include "files/file_io.h"
+#include "files/journal.h"
 #include "files/new_file.h"
 
 namespace files {
@@ -32,69 +33,69 @@ int resolve(const std::string& path, std::string& target) {
     return 0;
 }
 
-// A file without a name in the temporary directory, gone with its descriptor.
-Fd unnamed_temporary_file(int& error) {
-    const char* tmpdir = std::getenv("TMPDIR");
-    const std::string directory = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-    Fd fd(open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (!fd) {
-        std::string name = directory + "/korvant-XXXXXX";
-        fd = Fd(mkostemp(name.data(), O_CLOEXEC));
-        if (fd) unlink(name.c_str());
-    }
-    if (!fd) error = errno;
-    return fd;
-}
-
-// The first `size` bytes of `from` over the start of `to`: 0 or errno.
-int copy_start(const Fd& from, const Fd& to, off_t size) {
-    if (lseek(from.get(), 0, SEEK_SET) != 0 || lseek(to.get(), 0, SEEK_SET) != 0) return errno;
-    std::array<char, 65536> buffer;
-    while (size > 0) {
-        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size, buffer.size()));
-        const std::ptrdiff_t n = read_some(from.get(), std::span(buffer.data(), want));
-        if (n < 0) return errno;
-        if (n == 0) break;
-        if (!write_all(to.get(), std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return errno;
-        size -= n;
-    }
-    return 0;
-}
-
-// Writes over the old content of `target`, which keeps its identity and its other names. The
-// old content waits aside until the new one is on disk; on a failure it is put back (in the
-// bytes written, which had room for it) and the failure reported.
-int write_in_place(const Fd& target, off_t old_size, std::string_view bytes) {
-    int error = 0;
-    const Fd aside = unnamed_temporary_file(error);
-    if (!aside) return error;
-    if ((error = copy_start(target, aside, old_size)) != 0) return error;
-
-    off_t touched = old_size;  // how much of the old content may differ from here on
-    const auto put_back = [&](int failure) {
-        copy_start(aside, target, std::min(touched, old_size));
-        if (ftruncate(target.get(), old_size) == 0) fsync(target.get());
-        return failure;
-    };
-    if (lseek(target.get(), 0, SEEK_SET) != 0) return errno;
-    if (!write_all(target.get(), bytes)) {
-        const int failure = errno;
-        const off_t reached = lseek(target.get(), 0, SEEK_CUR);
-        if (reached >= 0) touched = reached;
-        return put_back(failure);
-    }
-    if (static_cast<off_t>(bytes.size()) < old_size && ftruncate(target.get(), static_cast<off_t>(bytes.size())) != 0)
-        return put_back(errno);
-    if (fsync(target.get()) != 0) return put_back(errno);
-    return 0;
-}
-
 // Gives the new file the owner and group of the old one, where they differ: 0 or errno.
 int take_owner(const NewFile& file, const struct stat& old) {
     struct stat now;
     if (fstat(file.fd.get(), &now) != 0) return errno;
     if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return 0;
     return fchown(file.fd.get(), old.st_uid, old.st_gid) == 0 ? 0 : errno;
+}
+
+// The names of the extended attributes of `fd`: 0 or errno. A file system without them has none.
+int attribute_names(int fd, std::vector<std::string>& names) {
+    names.clear();
+    std::vector<char> list;
+    for (;;) {
+        const ssize_t size = flistxattr(fd, nullptr, 0);
+        if (size < 0) return errno == ENOTSUP ? 0 : errno;
+        list.resize(static_cast<std::size_t>(size));
+        const ssize_t got = flistxattr(fd, list.data(), list.size());
+        if (got >= 0) {
+            list.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) return errno;
+    }
+    for (std::size_t at = 0; at < list.size();) {
+        const std::string name(list.data() + at);
+        at += name.size() + 1;
+        if (!name.empty()) names.push_back(name);
+    }
+    return 0;
+}
+
+int attribute_value(int fd, const std::string& name, std::vector<char>& value) {
+    for (;;) {
+        const ssize_t size = fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) return errno;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return 0;
+        }
+        if (errno != ERANGE) return errno;
+    }
+}
+
+// Gives the new file exactly the extended attributes of the old one (its POSIX ACL among them,
+// as system.posix_acl_access): 0, or the errno of one the process may not set or remove.
+int copy_attributes(int from, int to) {
+    std::vector<std::string> old_names, new_names;
+    if (const int error = attribute_names(from, old_names); error != 0) return error;
+    if (const int error = attribute_names(to, new_names); error != 0) return error;
+    std::vector<char> value;
+    for (const std::string& name : old_names) {
+        if (const int error = attribute_value(from, name, value); error != 0) return error;
+        if (fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return errno;
+    }
+    // What the directory gave the new file (a default ACL, say) and the old one lacked goes.
+    for (const std::string& name : new_names) {
+        if (std::find(old_names.begin(), old_names.end(), name) == old_names.end() &&
+            fremovexattr(to, name.c_str()) != 0)
+            return errno;
+    }
+    return 0;
 }
 
 // The existing file opened for writing, as the test of whether the process may write it; for
@@ -108,43 +109,71 @@ Fd open_existing(const std::string& target, bool& readable) {
     return Fd(open(target.c_str(), O_WRONLY | flags));
 }
 
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Why a new file cannot take the old one's place with all that makes it that file, so that the
+// old one is written in place: 0 when it can.
+bool must_write_in_place(int error) { return error == EPERM || error == EACCES || error == ENOTSUP; }
+
 }  // namespace
 
 bool replace_file(const std::string& path, std::string_view bytes, Failure* failure) {
     if (path.empty()) return fail(failure, Step::write, kNoName, path);
     const FileSizeSignalIgnored writing;
-    const auto failed = [&](int error) { return error == 0 || fail(failure, Step::write, error, path); };
-    std::string target;
-    if (const int error = resolve(path, target); error != 0) return failed(error);
+    const auto failed = [&](int error) { return fail(failure, Step::write, error, path); };
     // A failure of the machinery below names the file as the caller named it.
     const auto as_named = [&](bool ok) {
         if (!ok && failure != nullptr) failure->path = path;
         return ok;
     };
-    const auto write_new = [&](NewFile& file) {
-        return as_named(new_file_write(file, bytes, failure) && new_file_replace(file, failure));
-    };
-    struct stat old;
-    if (stat(target.c_str(), &old) != 0) {
-        if (errno != ENOENT) return failed(errno);
-        NewFile file;
-        return as_named(new_file_open(file, target, failure)) && write_new(file);
-    }
-    // Neither a FIFO nor a device is opened: that alone could wait, or change something.
-    if (!S_ISREG(old.st_mode)) return failed(kNotRegularFile);
-    bool readable = false;
-    const Fd existing = open_existing(target, readable);
-    if (!existing || fstat(existing.get(), &old) != 0) return failed(errno);
-    if (!S_ISREG(old.st_mode)) return failed(kNotRegularFile);
-    // The old content can be kept aside only when it can be read.
-    const auto in_place = [&] { return failed(readable ? write_in_place(existing, old.st_size, bytes) : EACCES); };
+    std::string target;
+    if (const int error = resolve(path, target); error != 0) return failed(error);
 
+    // The file there, open and locked; another writer may replace it while this one waits for the
+    // lock, and then the new file is the one to lock.
+    Fd existing;
+    bool readable = false;
+    struct stat old;
+    for (int attempt = 0;; ++attempt) {
+        if (stat(target.c_str(), &old) != 0) {
+            if (errno != ENOENT) return failed(errno);
+            NewFile file;
+            return as_named(new_file_open(file, target, failure) && new_file_write(file, bytes, failure) &&
+                            new_file_replace(file, failure));
+        }
+        // Neither a FIFO nor a device is opened: that alone could wait, or change something.
+        if (!S_ISREG(old.st_mode)) return failed(kNotRegularFile);
+        existing = open_existing(target, readable);
+        if (!existing || fstat(existing.get(), &old) != 0) return failed(errno);
+        if (!S_ISREG(old.st_mode)) return failed(kNotRegularFile);
+        if (!lock_file(existing, path, failure)) return false;
+        struct stat now;
+        if (stat(target.c_str(), &now) == 0 && same_file(now, old)) break;
+        if (attempt == 100) return failed(kBusy);
+    }
+    if (fstat(existing.get(), &old) != 0) return failed(errno);
+    // A journal left by a writer that was stopped goes back first.
+    if (readable && !recover_locked(existing, target, path, failure)) return false;
+
+    // The old content can be kept aside only when it can be read.
+    const auto in_place = [&] {
+        return readable ? write_in_place(existing, target, path, bytes, failure) : failed(EACCES);
+    };
     if (old.st_nlink > 1) return in_place();
     NewFile file;
-    if (!as_named(new_file_open(file, target, failure))) return false;
-    if (const int error = take_owner(file, old); error != 0) return error == EPERM ? in_place() : failed(error);
+    Failure not_new;
+    if (!new_file_open(file, target, &not_new)) {
+        // A directory that takes no new file may still hold a file that may be written.
+        if (must_write_in_place(not_new.error)) return in_place();
+        if (failure != nullptr) *failure = not_new;
+        return as_named(false);
+    }
+    if (const int error = take_owner(file, old); error != 0)
+        return must_write_in_place(error) ? in_place() : failed(error);
     if (fchmod(file.fd.get(), old.st_mode & 07777) != 0) return failed(errno);
-    return write_new(file);
+    if (const int error = copy_attributes(existing.get(), file.fd.get()); error != 0)
+        return must_write_in_place(error) ? in_place() : failed(error);
+    return as_named(new_file_write(file, bytes, failure) && new_file_replace(file, failure));
 }
 
 }  // namespace files

@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <string_view>
 
+#include "files/file_io.h"
+#include "files/journal.h"
+#include "files/new_file.h"
 #include "format/cp437.h"
 #include "format/dos_layout.h"
-#include "files/file_io.h"
 #include "format/frames.h"
-#include "files/new_file.h"
 
 namespace korsetup {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr std::string_view kConfigName = "KORVANT.CFG";
 constexpr std::string_view kExistsMessage =
     "\nERROR:   KORVANT.CFG already exists.  Move to another path and re-run program\n\n";
-constexpr std::string_view kCannotCreateMessage = "\nERROR: Problems opening KORVANT.CFG\n";
+constexpr std::string_view kCannotCreateMessage = "\nERROR: Problems opening KORVANT.CFG";
 
 // Anything under the name counts, a dangling link too: creating through it would write elsewhere.
 bool name_taken(const std::string& path) {
@@ -44,7 +45,7 @@ int write_config(const config::SetupSettings& settings, const std::string& path,
     files::NewFile file;
     files::Failure failure;
     if (!files::new_file_open(file, path, &failure)) {
-        show(options, kCannotCreateMessage);
+        show(options, std::string(kCannotCreateMessage) + ": " + files::error_text(failure.error) + "\n");
         return kExitCannotWrite;
     }
     const config::DosLayout layout = config::render_dos_layout(settings);
@@ -65,6 +66,8 @@ int write_config(const config::SetupSettings& settings, const std::string& path,
 
 int run_korsetup(const Screens& screens, const FlowOptions& options) {
     const std::string path = options.dir + "/" + std::string(kConfigName);
+    // A file that a stopped writer left half written is put back before anything looks at it.
+    files::recover_file(path, nullptr);
     if (name_taken(path)) {
         show(options, kExistsMessage);
         return kExitExists;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "files/journal.h"
 #include "korwin/qt_text.h"
 
 namespace korwin {
@@ -95,6 +96,10 @@ std::unique_ptr<Program> start_program(Dialogs dialogs, std::function<void()> en
                                                    .end = std::move(end),
                                                    .page1 = make_page_1()});
     Program& program = *owned;
+    // A file that a stopped writer left half written is put back when it is next read or written.
+    files::set_notice_sink([&program](const std::string& notice) {
+        program.dialogs.tell(QMessageBox::Information, "KORVANT.CFG", QString::fromLocal8Bit(notice));
+    });
     Page1Form& page = program.page1;
     show_page_1_controls(page, program.editor.page1);
     QWidget* window = page.window.get();

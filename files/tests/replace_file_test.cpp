@@ -1,15 +1,25 @@
 #include "files/replace_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "files/journal.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_faults.h"
 
@@ -21,6 +31,15 @@ using testsupport::names_in;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
+
+// Journals that cannot go beside their file go under $XDG_STATE_HOME, here a test's own directory.
+class StateHome {
+public:
+    explicit StateHome(const std::string& path) { ::setenv("XDG_STATE_HOME", path.c_str(), 1); }
+    ~StateHome() { ::unsetenv("XDG_STATE_HOME"); }
+    StateHome(const StateHome&) = delete;
+    StateHome& operator=(const StateHome&) = delete;
+};
 
 // A write as the programs report it: whether it was done, and the failure in words.
 struct WriteResult {
@@ -166,7 +185,8 @@ TEST(ReplaceFile, ReplacingKeepsTheFilesIdentity) {
 }
 
 // Written in place, a failure puts the old content back, under every name; where even the old
-// content cannot be kept aside, nothing is touched.
+// content cannot be kept aside (its journal does not fit), nothing is touched, and the message
+// names the journal.
 TEST(ReplaceFile, AFailureInPlacePutsTheOldContentBack) {
     for (const std::size_t old_size : {std::size_t{100}, std::size_t{10000}}) {
         SCOPED_TRACE(old_size);
@@ -175,33 +195,49 @@ TEST(ReplaceFile, AFailureInPlacePutsTheOldContentBack) {
         const std::string old(old_size, 'o');
         write_file(path, old);
         ASSERT_EQ(::link(path.c_str(), dir.file("TWIN").c_str()), 0);
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        const auto journal_of = [&](const std::string& p) { return journal_beside(p, st); };
         WriteResult result;
         {
             const testsupport::FullDisk almost_full(4096);
             result = save_file(path, std::string(100000, 'x'));
         }
-        EXPECT_EQ(result.error, "cannot write " + path + ": File too large");
+        EXPECT_EQ(result.error, "cannot write " + path + ": " +
+                                    (old_size > 4096 ? "journal " + journal_of(path) + ": " : "") + "File too large");
         EXPECT_EQ(read_file(path), old);
         EXPECT_EQ(read_file(dir.file("TWIN")), old);
         EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"K.CFG", "TWIN"}));
     }
 }
 
-TEST(ReplaceFile, AReadOnlyDirectoryKeepsTheOldFile) {
-    TempDir dir;
-    const std::string path = dir.file("K.CFG");
-    write_file(path, "old contents");
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    WriteResult result;
-    {
-        const testsupport::PermissionsHold read_only;
-        result = save_file(path, "new");
+// A directory that takes no new file: a file there that may be written is written in place, its
+// journal in the user's state directory; one that may not be written is refused.
+TEST(ReplaceFile, AReadOnlyDirectoryWritesInPlaceWhatMayBeWritten) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable);
+        TempDir dir, state;
+        const StateHome home(state.path());
+        const std::string path = dir.file("K.CFG");
+        write_file(path, "old contents");
+        ::chmod(path.c_str(), writable ? 0644 : 0444);
+        const ino_t inode = identity_of(path).inode;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        WriteResult result;
+        {
+            const testsupport::PermissionsHold read_only;
+            result = save_file(path, "new");
+        }
+        ::chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(result.ok, writable) << result.error;
+        if (!writable) {
+            EXPECT_EQ(result.error, "cannot write " + path + ": Permission denied");
+        }
+        EXPECT_EQ(read_file(path), writable ? "new" : "old contents");
+        EXPECT_EQ(identity_of(path).inode, inode);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"K.CFG"});
+        EXPECT_TRUE(names_in(state.file("korvant")).empty());
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("Permission denied"), std::string::npos) << result.error;
-    EXPECT_EQ(read_file(path), "old contents");
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"K.CFG"});
 }
 
 TEST(ReplaceFile, WritesThroughASymbolicLink) {
@@ -222,6 +258,111 @@ TEST(ReplaceFile, TheLongestNameADirectoryTakesIsWritten) {
     ASSERT_TRUE(save_file(dir.file(name), "second").ok);
     EXPECT_EQ(read_file(dir.file(name)), "second");
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
+}
+
+// Every extended attribute of a file, its ACL among them, by name.
+std::map<std::string, std::string> attributes_of(const std::string& path) {
+    std::map<std::string, std::string> attributes;
+    std::string names(65536, '\0');
+    const ssize_t size = ::listxattr(path.c_str(), names.data(), names.size());
+    for (std::size_t at = 0; size > 0 && at < static_cast<std::size_t>(size);) {
+        const std::string name(names.data() + at);
+        at += name.size() + 1;
+        std::string value(65536, '\0');
+        const ssize_t n = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
+// Replaced by a new file, a file keeps its ACL and its extended attributes; a new file gets none
+// that the old one lacked (the directory's default ACL gave it one).
+TEST(ReplaceFile, TheNewFileKeepsTheAclAndTheExtendedAttributes) {
+    TempDir dir;
+    const std::string path = dir.file("K.CFG");
+    ASSERT_EQ(testsupport::run_process({"setfacl", "-d", "-m", "u:65534:r", dir.path()}).exit_code, 0);
+    for (const bool with_acl : {true, false}) {
+        SCOPED_TRACE(with_acl);
+        std::filesystem::remove(path);
+        write_file(path, "old");
+        ::chmod(path.c_str(), 0640);
+        ASSERT_EQ(testsupport::run_process({"setfacl", "-b", path}).exit_code, 0);
+        if (with_acl) {
+            ASSERT_EQ(testsupport::run_process({"setfacl", "-m", "u:65534:---,g:65534:r", path}).exit_code, 0);
+            ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "korvant\0x", 9, 0), 0);
+        }
+        const auto before = attributes_of(path);
+        EXPECT_EQ(before.count("system.posix_acl_access"), with_acl ? 1u : 0u);
+        const Identity old = identity_of(path);
+        ASSERT_TRUE(save_file(path, "new").ok);
+        EXPECT_EQ(read_file(path), "new");
+        EXPECT_NE(identity_of(path).inode, old.inode);
+        EXPECT_EQ(identity_of(path).mode, old.mode);
+        EXPECT_EQ(attributes_of(path), before);
+    }
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"K.CFG"});
+}
+
+// Temporary names of writers that were killed go with the next write in their directory; those
+// of a writer still at work stay.
+TEST(ReplaceFile, TemporaryFilesOfKilledWritersGo) {
+    TempDir dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string abandoned = ".korvant-" + std::to_string(gone) + "-0.tmp";
+    const std::string alive = ".korvant-" + std::to_string(::getppid()) + "-1.tmp";
+    for (const std::string& name : {abandoned, alive, std::string(".korvant-x-1.tmp"), std::string("mine.tmp")})
+        write_file(dir.file(name), "left");
+    ASSERT_TRUE(save_file(dir.file("K.CFG"), "new").ok);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{alive, ".korvant-x-1.tmp", "K.CFG", "mine.tmp"}));
+}
+
+// One writer at a time: a second one waits for the lock, and gives up after a while without
+// touching the file.
+TEST(ReplaceFile, ASecondWriterWaitsForTheFirstAndGivesUpInTime) {
+    TempDir dir;
+    const std::string path = dir.file("K.CFG");
+    write_file(path, "old");
+    ASSERT_EQ(::link(path.c_str(), dir.file("TWIN").c_str()), 0);
+    const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::thread release([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::flock(held, LOCK_UN);
+    });
+    EXPECT_TRUE(save_file(path, "after the first").ok);
+    release.join();
+    EXPECT_EQ(read_file(dir.file("TWIN")), "after the first");
+
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const WriteResult result = save_file(path, "new");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::close(held);
+    EXPECT_EQ(result.error, "cannot write " + path + ": another program is writing it");
+    EXPECT_GE(waited, std::chrono::seconds(kLockWaitSeconds));
+    EXPECT_LT(waited, std::chrono::seconds(kLockWaitSeconds + 5));
+    EXPECT_EQ(read_file(path), "after the first");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"K.CFG", "TWIN"}));
+}
+
+// What a writer stopped while it made its journal leaves is no journal: the file was not touched
+// yet, so the journal only goes, and nothing is said.
+TEST(ReplaceFile, AJournalCutShortOnlyGoes) {
+    TempDir dir;
+    const std::string path = dir.file("K.CFG");
+    write_file(path, "content");
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    for (const std::string& journal : {std::string("KORVANT JOURNAL 1\n1 2 3"), std::string("garbage")}) {
+        write_file(journal_beside(path, st), journal);
+        Failure failure;
+        EXPECT_TRUE(recover_file(path, &failure)) << failure_text(failure);
+        EXPECT_EQ(read_file(path), "content");
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"K.CFG"});
+    }
 }
 
 }  // namespace

@@ -20,6 +20,18 @@
 
 namespace {
 
+// Journals that cannot go beside their file go to $XDG_STATE_HOME/korvant: for the programs these
+// tests run, a directory of their own, never the user's.
+class StateHome : public ::testing::Environment {
+public:
+    void SetUp() override { ::setenv("XDG_STATE_HOME", dir_.path().c_str(), 1); }
+    const testsupport::TempDir& dir() const { return dir_; }
+
+private:
+    testsupport::TempDir dir_;
+};
+StateHome* const g_state_home = static_cast<StateHome*>(::testing::AddGlobalTestEnvironment(new StateHome));
+
 using testsupport::names_in;
 using testsupport::read_file;
 using testsupport::TempDir;
@@ -244,6 +256,8 @@ TEST(KorcfgConvert, OnAnErrorNothingIsWritten) {
     }
     EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
 
+    // A read-only file in a read-only directory (a writable one there is written in place).
+    ASSERT_EQ(chmod(dir.file("out.cfg").c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     const auto read_only = testsupport::run_process(
         testsupport::without_root_override({testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"}),
@@ -253,6 +267,7 @@ TEST(KorcfgConvert, OnAnErrorNothingIsWritten) {
     EXPECT_NE(read_only.err.find("Permission denied"), std::string::npos) << read_only.err;
     EXPECT_EQ(read_file(dir.file("out.cfg")), "old");
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.file("out.cfg").c_str(), 0644), 0);
 
     const auto no_dir = korcfg({"convert", "in.cfg", "no/such/dir.cfg"}, dir);
     EXPECT_EQ(no_dir.exit_code, 1);
