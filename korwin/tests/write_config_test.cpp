@@ -108,6 +108,8 @@ TEST_F(WriteConfig, AFailedWriteLeavesTheOldFileAsItWas) {
         write_config("K.CFG");
     }
     {
+        // A read-only file in a read-only directory (a writable one there is written in place).
+        ASSERT_EQ(chmod(file("K.CFG").c_str(), 0444), 0);
         ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
         const testsupport::PermissionsHold read_only;
         write_config("K.CFG");
