@@ -232,16 +232,16 @@ bool recover_file(const std::string& path, Failure* failure) {
     return lock_file(fd, path, failure) && recover_locked(fd, target, path, failure);
 }
 
-bool write_in_place(const Fd& fd, const std::string& target, const std::string& named, std::string_view bytes,
-                    Failure* failure) {
+bool open_journal(const Fd& fd, const std::string& target, const std::string& named, Journal& journal,
+                  Failure* failure) {
     struct stat st;
     if (fstat(fd.get(), &st) != 0) return fail(failure, Step::write, errno, named);
 
-    // The journal: beside the file, else in the state directory.
-    std::string journal = journal_beside(target, st);
+    // Beside the file, else in the state directory.
+    journal.path = journal_beside(target, st);
     const int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    Fd j(open(journal.c_str(), flags, 0600));
-    if (!j && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    journal.fd = Fd(open(journal.path.c_str(), flags, 0600));
+    if (!journal.fd && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         const std::string state = journal_state_directory();
         const std::string parent = directory_of(state);
         // The state directory's parents are made as mkdir -p makes them, for the user alone.
@@ -249,32 +249,39 @@ bool write_in_place(const Fd& fd, const std::string& target, const std::string& 
             mkdir(parent.substr(0, slash).c_str(), 0700);
         mkdir(parent.c_str(), 0700);
         mkdir(state.c_str(), 0700);
-        journal = journal_in_state_directory(st);
-        j = Fd(open(journal.c_str(), flags, 0600));
+        journal.path = journal_in_state_directory(st);
+        journal.fd = Fd(open(journal.path.c_str(), flags, 0600));
     }
-    if (!j) return fail(failure, Step::journal, errno, named, journal);
-    // Removes the journal when the write is over, or when it was never whole.
-    const auto drop_journal = [&] {
-        if (unlink(journal.c_str()) != 0) return errno;
-        return sync_directory_of(journal);
-    };
+    if (!journal.fd) return fail(failure, Step::journal, errno, named, journal.path);
     const auto journal_failed = [&](int error) {
-        drop_journal();
-        return fail(failure, Step::journal, error, named, journal);
+        drop_journal(journal);
+        return fail(failure, Step::journal, error, named, journal.path);
     };
-    if (flock(j.get(), LOCK_EX | LOCK_NB) != 0) return journal_failed(errno);
+    if (flock(journal.fd.get(), LOCK_EX | LOCK_NB) != 0) return journal_failed(errno);
 
+    const int j = journal.fd.get();
     const std::string header = header_text(st, target);
     Checksum sum;
-    if (!write_all_at(j.get(), header, 0)) return journal_failed(errno);
+    if (!write_all_at(j, header, 0)) return journal_failed(errno);
     const off_t content_at = static_cast<off_t>(header.size());
-    if (const int error = copy_range(fd.get(), 0, j.get(), content_at, st.st_size, &sum); error != 0)
+    if (const int error = copy_range(fd.get(), 0, j, content_at, st.st_size, &sum); error != 0)
         return journal_failed(error);
-    if (!write_all_at(j.get(), std::string(kEnd) + hex(sum.value) + "\n", content_at + st.st_size) ||
-        fsync(j.get()) != 0)
+    if (!write_all_at(j, std::string(kEnd) + hex(sum.value) + "\n", content_at + st.st_size) || fsync(j) != 0)
         return journal_failed(errno);
-    if (const int error = sync_directory_of(journal); error != 0) return journal_failed(error);
+    if (const int error = sync_directory_of(journal.path); error != 0) return journal_failed(error);
+    return true;
+}
 
+int drop_journal(Journal& journal) {
+    journal.fd.close();
+    if (unlink(journal.path.c_str()) != 0) return errno;
+    return sync_directory_of(journal.path);
+}
+
+bool write_in_place(const Fd& fd, const std::string& target, const std::string& named, std::string_view bytes,
+                    Failure* failure) {
+    Journal journal;
+    if (!open_journal(fd, target, named, journal, failure)) return false;
     // Only now does the file change. A failure puts the old content back from the journal; where
     // even that fails the journal stays, for the next reader or writer to put back.
     const off_t size = static_cast<off_t>(bytes.size());
@@ -282,10 +289,11 @@ bool write_in_place(const Fd& fd, const std::string& target, const std::string& 
     if (!write_all_at(fd.get(), bytes, 0) || ftruncate(fd.get(), size) != 0 || fsync(fd.get()) != 0) error = errno;
     if (error != 0) {
         bool restored = false;
-        put_back(fd, journal, restored);
+        put_back(fd, journal.path, restored);
         return fail(failure, Step::write, error, named);
     }
-    if (const int dropped = drop_journal(); dropped != 0) return fail(failure, Step::journal, dropped, named, journal);
+    if (const int dropped = drop_journal(journal); dropped != 0)
+        return fail(failure, Step::journal, dropped, named, journal.path);
     return true;
 }
 

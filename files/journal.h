@@ -48,6 +48,20 @@ bool recover_file(const std::string& path, Failure* failure);
 // recover_file for a file already open for reading and writing and locked by the caller.
 bool recover_locked(const Fd& fd, const std::string& target, const std::string& named, Failure* failure);
 
+// A journal being written or kept: its name, and its descriptor (which holds its lock).
+struct Journal {
+    std::string path;
+    Fd fd;
+};
+
+// Keeps the old content of the file `fd` (open for reading, locked) in a new journal, whole and on
+// disk when this returns. `target` is the file's name without links, `named` the name the caller
+// gave, for messages.
+bool open_journal(const Fd& fd, const std::string& target, const std::string& named, Journal& journal,
+                  Failure* failure);
+// Removes the journal once the new content is on disk: 0 or errno.
+int drop_journal(Journal& journal);
+
 // Writes `bytes` over the file `fd` (open for reading and writing, locked), journaled. `target` is
 // its name without links, `named` the name the caller gave, for messages. On a failure the old
 // content is put back.

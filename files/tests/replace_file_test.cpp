@@ -365,5 +365,43 @@ TEST(ReplaceFile, AJournalCutShortOnlyGoes) {
     }
 }
 
+// A writer stopped after its journal was whole and while the new content went over the old: the
+// next reader or writer, through any name of the file in its directory, puts the old content
+// back, removes the journal and says so, naming the file and the journal.
+TEST(ReplaceFile, AJournalLeftByAStoppedWriterIsPutBack) {
+    for (const bool next_writes : {false, true}) {
+        SCOPED_TRACE(next_writes);
+        TempDir dir;
+        const std::string path = dir.file("K.CFG");
+        write_file(path, "old content");
+        ASSERT_EQ(::link(path.c_str(), dir.file("TWIN").c_str()), 0);
+        std::string journal;
+        {
+            const Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+            Journal kept;
+            ASSERT_TRUE(open_journal(fd, path, path, kept, nullptr));
+            journal = kept.path;
+            ASSERT_EQ(::pwrite(fd.get(), "NEW", 3, 0), 3);  // and here the writer was killed
+        }
+        EXPECT_EQ(read_file(path), "NEW content");
+        std::vector<std::string> notices;
+        set_notice_sink([&notices](const std::string& notice) { notices.push_back(notice); });
+        const std::string twin = dir.file("TWIN");
+        if (next_writes) {
+            EXPECT_TRUE(save_file(twin, "newer").ok);
+        } else {
+            Failure failure;
+            EXPECT_TRUE(recover_file(twin, &failure)) << failure_text(failure);
+        }
+        set_notice_sink(nullptr);
+        EXPECT_EQ(notices, std::vector<std::string>{twin +
+                                                    ": a write to it was cut short; its old content is back, "
+                                                    "from the journal " +
+                                                    journal});
+        EXPECT_EQ(read_file(path), next_writes ? "newer" : "old content");
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"K.CFG", "TWIN"}));
+    }
+}
+
 }  // namespace
 }  // namespace files

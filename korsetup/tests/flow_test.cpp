@@ -1,7 +1,9 @@
 // The flow around the screens, with stand-ins for the screens.
 #include "korsetup/flow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/journal.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -111,6 +114,30 @@ TEST(Flow, AFileThatAppearsWhileTheScreensRunIsKept) {
     EXPECT_TRUE(outcome.out.ends_with(
         "\nERROR:   KORVANT.CFG already exists.  Move to another path and re-run program\n\n"));
     EXPECT_EQ(testsupport::read_file(dir.file("KORVANT.CFG")), "theirs");
+    EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
+}
+
+// A KORVANT.CFG that another program was killed while writing in place is put back from its
+// journal before korsetup looks: it then exists, as it did, and is refused.
+TEST(Flow, AFileAStoppedWriterLeftIsPutBackBeforeTheCheck) {
+    TempDir dir;
+    const std::string path = dir.file("KORVANT.CFG");
+    testsupport::write_file(path, "theirs");
+    {
+        const files::Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+        files::Journal kept;
+        ASSERT_TRUE(files::open_journal(fd, path, path, kept, nullptr));
+        ASSERT_EQ(::pwrite(fd.get(), "HALF WRITTEN", 12, 0), 12);
+    }
+    std::vector<std::string> notices;
+    files::set_notice_sink([&notices](const std::string& notice) { notices.push_back(notice); });
+    Stage stage{.dir = dir.path()};
+    const auto outcome = run(stage);
+    files::set_notice_sink(nullptr);
+    EXPECT_EQ(outcome.code, 1);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].starts_with(path + ": a write to it was cut short; its old content is back")) << notices[0];
+    EXPECT_EQ(testsupport::read_file(path), "theirs");
     EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
 }
 

@@ -4,16 +4,19 @@
 #include <QListView>
 #include <QPointer>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/tests/model_helpers.h"
+#include "files/journal.h"
 #include "korwin/tests/ui_fixture.h"
-#include "tests/support/golden.h"
 #include "tests/support/fifo_guard.h"
+#include "tests/support/golden.h"
 
 namespace korwin::testing_ui {
 namespace {
@@ -138,6 +141,27 @@ TEST_F(ReadConfig, EveryReadMakesAListWindowAnew) {
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(find_window("Form3")->isVisible());
     EXPECT_EQ(listed(), std::vector<QString>{"second"});
+}
+
+// A file that another program was killed while writing in place: Read Config puts its old
+// content back first and says so in a box, naming the file; the list shows the old lines.
+TEST_F(ReadConfig, AFileAStoppedWriterLeftIsPutBackAndTheUserTold) {
+    const std::string path = file("in.cfg");
+    testsupport::write_file(path, kRarPkzip2Arj);
+    {
+        const files::Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+        files::Journal kept;
+        ASSERT_TRUE(files::open_journal(fd, path, path, kept, nullptr));
+        ASSERT_EQ(::pwrite(fd.get(), "HALF", 4, 0), 4);
+    }
+    read_config(path);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].icon, QMessageBox::Information);
+    EXPECT_TRUE(dialogs.calls[1].text.startsWith(QString::fromStdString(path + ": a write to it was cut short")))
+        << dialogs.calls[1].text.toStdString();
+    EXPECT_EQ(listed(),
+              (std::vector<QString>{"RAR         =  Archiver", "PKZIP2      =  convert", "ARJ         =  convert"}));
+    EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>{"in.cfg"});
 }
 
 // Missing, empty, a directory, a FIFO (never waited on), or no name at all (Cancel): the
