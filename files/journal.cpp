@@ -241,7 +241,8 @@ bool open_journal(const Fd& fd, const std::string& target, const std::string& na
     journal.path = journal_beside(target, st);
     const int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     journal.fd = Fd(open(journal.path.c_str(), flags, 0600));
-    if (!journal.fd && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    int error = journal.fd ? 0 : errno;
+    if (error == EACCES || error == EPERM || error == EROFS) {
         const std::string state = journal_state_directory();
         const std::string parent = directory_of(state);
         // The state directory's parents are made as mkdir -p makes them, for the user alone.
@@ -251,8 +252,9 @@ bool open_journal(const Fd& fd, const std::string& target, const std::string& na
         mkdir(state.c_str(), 0700);
         journal.path = journal_in_state_directory(st);
         journal.fd = Fd(open(journal.path.c_str(), flags, 0600));
+        error = journal.fd ? 0 : errno;
     }
-    if (!journal.fd) return fail(failure, Step::journal, errno, named, journal.path);
+    if (error != 0) return fail(failure, Step::journal, error, named, journal.path);
     const auto journal_failed = [&](int error) {
         drop_journal(journal);
         return fail(failure, Step::journal, error, named, journal.path);
@@ -264,11 +266,10 @@ bool open_journal(const Fd& fd, const std::string& target, const std::string& na
     Checksum sum;
     if (!write_all_at(j, header, 0)) return journal_failed(errno);
     const off_t content_at = static_cast<off_t>(header.size());
-    if (const int error = copy_range(fd.get(), 0, j, content_at, st.st_size, &sum); error != 0)
-        return journal_failed(error);
+    if ((error = copy_range(fd.get(), 0, j, content_at, st.st_size, &sum)) != 0) return journal_failed(error);
     if (!write_all_at(j, std::string(kEnd) + hex(sum.value) + "\n", content_at + st.st_size) || fsync(j) != 0)
         return journal_failed(errno);
-    if (const int error = sync_directory_of(journal.path); error != 0) return journal_failed(error);
+    if ((error = sync_directory_of(journal.path)) != 0) return journal_failed(error);
     return true;
 }
 

@@ -235,4 +235,34 @@ TEST(KorcfgWriteSafety, AWritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
     EXPECT_TRUE(names_in(std::string(getenv("XDG_STATE_HOME")) + "/korvant").empty());
 }
 
+// Writing in place needs no temporary directory; where no journal can be made, neither beside the
+// file nor in the state directory, the message names the journal and its place, and the file is
+// untouched.
+TEST(KorcfgWriteSafety, TheJournalNeedsNoTemporaryDirectoryAndIsNamedWhenItCannotBeMade) {
+    TempDir dir;
+    write_file(dir.file("in.cfg"), "yes = strip comment\r\n");
+    write_file(dir.file("out.cfg"), kOld);
+    ASSERT_EQ(link(dir.file("out.cfg").c_str(), dir.file("twin.cfg").c_str()), 0);
+    const auto no_tmp = testsupport::run_process(korcfg_argv({"convert", "in.cfg", "out.cfg"}),
+                                                 {.cwd = dir.path(), .env = {"TMPDIR=/nonexistent"}});
+    EXPECT_EQ(no_tmp.exit_code, 0) << no_tmp.err;
+    const std::string fresh = read_file(dir.file("out.cfg"));
+    EXPECT_NE(fresh, kOld);
+    EXPECT_EQ(read_file(dir.file("twin.cfg")), fresh);
+
+    write_file(dir.file("state"), "a file, not a directory");
+    struct stat st {};
+    ASSERT_EQ(stat(dir.file("out.cfg").c_str(), &st), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const auto r =
+        testsupport::run_process(testsupport::without_root_override(korcfg_argv({"convert", "in.cfg", "out.cfg"})),
+                                 {.cwd = dir.path(), .env = {"XDG_STATE_HOME=" + dir.file("state")}});
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "korcfg: cannot write out.cfg: journal " + dir.file("state") + "/korvant/" +
+                         std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".journal: Not a directory\n");
+    EXPECT_EQ(read_file(dir.file("out.cfg")), fresh);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in.cfg", "out.cfg", "state", "twin.cfg"}));
+}
+
 }  // namespace
