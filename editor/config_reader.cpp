@@ -243,10 +243,15 @@ ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& set
 
 ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line,
                             files::Failure* failure) {
-    // What a writer that was stopped left half done is put back first.
-    if (!files::recover_file(path, failure)) return ReadStatus::not_found;
     const files::Fd fd = files::open_regular_file(path, failure);
-    if (!fd) return ReadStatus::not_found;
+    // A writer that writes it in place holds its lock until it is whole again; what one that was
+    // stopped left half done is put back first.
+    if (!fd || !files::lock_file_shared(fd, path, failure)) return ReadStatus::not_found;
+    if (files::journal_left(path)) {
+        files::unlock_file(fd);
+        if (!files::recover_file(path, failure) || !files::lock_file_shared(fd, path, failure))
+            return ReadStatus::not_found;
+    }
     int error = 0;
     const ReadStatus status = read_config_pieces(
         [&fd, &error](std::span<char> buffer) {

@@ -172,18 +172,32 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-bool lock_file(const Fd& fd, const std::string& path, Failure* failure) {
+namespace {
+
+bool lock(const Fd& fd, int operation, Step step, const std::string& path, Failure* failure) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point give_up = Clock::now() + std::chrono::seconds(kLockWaitSeconds);
-    while (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    while (flock(fd.get(), operation | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EINTR) continue;
-        if (error != EWOULDBLOCK) return fail(failure, Step::lock, error, path);
-        if (Clock::now() >= give_up) return fail(failure, Step::lock, kBusy, path);
+        if (error != EWOULDBLOCK) return fail(failure, step, error, path);
+        if (Clock::now() >= give_up) return fail(failure, step, kBusy, path);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
 }
+
+}  // namespace
+
+bool lock_file(const Fd& fd, const std::string& path, Failure* failure) {
+    return lock(fd, LOCK_EX, Step::lock, path, failure);
+}
+
+bool lock_file_shared(const Fd& fd, const std::string& path, Failure* failure) {
+    return lock(fd, LOCK_SH, Step::read, path, failure);
+}
+
+void unlock_file(const Fd& fd) { flock(fd.get(), LOCK_UN); }
 
 std::string journal_state_directory() {
     const char* state = std::getenv("XDG_STATE_HOME");
@@ -221,12 +235,18 @@ bool recover_locked(const Fd& fd, const std::string& target, const std::string& 
     return true;
 }
 
-bool recover_file(const std::string& path, Failure* failure) {
-    if (path.empty()) return true;
+bool journal_left(const std::string& path) {
     const std::string target = resolved(path);
     struct stat st;
-    if (target.empty() || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
-    if (!exists(journal_beside(target, st)) && !exists(journal_in_state_directory(st))) return true;
+    if (path.empty() || target.empty() || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return exists(journal_beside(target, st)) || exists(journal_in_state_directory(st));
+}
+
+bool recover_file(const std::string& path, Failure* failure) {
+    if (!journal_left(path)) return true;
+    const std::string target = resolved(path);
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0) return true;
     const Fd fd(open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd) return fail(failure, Step::recover, errno, path, journal_beside(target, st));
     return lock_file(fd, path, failure) && recover_locked(fd, target, path, failure);

@@ -23,6 +23,9 @@ inline constexpr int kLockWaitSeconds = 5;
 // Takes the exclusive lock on `fd`, waiting up to kLockWaitSeconds for another holder to let go;
 // the failure kBusy (step lock, on `path`) when it does not.
 bool lock_file(const Fd& fd, const std::string& path, Failure* failure);
+// The same for a reader: a shared lock, which waits only for a writer.
+bool lock_file_shared(const Fd& fd, const std::string& path, Failure* failure);
+void unlock_file(const Fd& fd);
 
 // Where a journal goes when the file's own directory cannot take one: $XDG_STATE_HOME/korvant, or
 // ~/.local/state/korvant (made with mode 700 when missing).
@@ -44,6 +47,9 @@ void notify(const std::string& notice);
 // it was done. False, with `failure` (step recover), when a journal is there but the old content
 // cannot be put back (the file may hold part of a write).
 bool recover_file(const std::string& path, Failure* failure);
+
+// Whether a journal of the file at `path` is there, for recover_file to put back.
+bool journal_left(const std::string& path);
 
 // recover_file for a file already open for reading and writing and locked by the caller.
 bool recover_locked(const Fd& fd, const std::string& target, const std::string& named, Failure* failure);

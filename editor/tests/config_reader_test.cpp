@@ -1,14 +1,19 @@
 #include "editor/config_reader.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "format/dos_layout.h"
@@ -415,6 +420,27 @@ PieceReader pieces_then_error(std::vector<std::string> pieces) {
         std::copy(piece.begin(), piece.end(), buffer.begin());
         return static_cast<std::ptrdiff_t>(piece.size());
     };
+}
+
+// A writer writing the file in place holds its lock until the file is whole again: the reader
+// waits for it rather than read a mix.
+TEST(ReadConfig, TheReaderWaitsForAWriterInPlace) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir.file("in.cfg"), "yes = strip comment\r\n");
+    const int writer = ::open(dir.file("in.cfg").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(::pwrite(writer, "no ", 3, 0), 3);
+        ::flock(writer, LOCK_UN);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EditorSettings s = all_set();
+    EXPECT_EQ(read_config_file(dir.file("in.cfg"), s), ReadStatus::read);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    finish.join();
+    ::close(writer);
+    EXPECT_FALSE(s.strip_comment);  // the line as the writer left it: "no  = strip comment"
 }
 
 TEST(ReadConfig, AReadErrorPartWayKeepsTheLinesBeforeIt) {
