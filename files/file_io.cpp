@@ -51,6 +51,36 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+bool write_all_at(int fd, std::string_view bytes, off_t offset, bool* changed) {
+    while (!bytes.empty()) {
+        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        if (changed != nullptr) *changed = true;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
+bool read_exactly_at(int fd, off_t offset, std::size_t count, std::string& bytes) {
+    bytes.assign(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = pread(fd, bytes.data() + got, count - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = 0;
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 Fd open_regular_file(const std::string& path, Failure* failure, Links links, off_t* size) {
     // O_NONBLOCK: a FIFO without a writer must not hold up the open before fstat turns it down.
     // It changes nothing for the regular files that pass.

@@ -39,6 +39,12 @@ private:
 std::ptrdiff_t read_some(int fd, std::span<char> buffer);
 // All of `bytes`, through short writes; false with errno on an error.
 bool write_all(int fd, std::string_view bytes);
+// All of `bytes` at `offset`, through short writes; false with errno on an error. `changed`, when
+// given, is set once a byte is written, so that a caller knows whether a failure touched the file.
+bool write_all_at(int fd, std::string_view bytes, off_t offset, bool* changed = nullptr);
+// Exactly `count` bytes from `offset` into `bytes`; false with errno on an error, or with errno 0
+// when the file ends first.
+bool read_exactly_at(int fd, off_t offset, std::size_t count, std::string& bytes);
 
 // What open_regular_file makes of a symbolic link as the last part of the name.
 enum class Links { follow, refuse };

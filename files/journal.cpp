@@ -40,22 +40,6 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
-// All of `bytes` at `offset`: true, or false with errno.
-bool write_all_at(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
-    }
-    return true;
-}
-
 // `size` bytes of `from` at `from_at` to `to` at `to_at`, each piece also to `sum`: 0 or errno
 // (EIO when `from` ends early).
 int copy_range(int from, off_t from_at, int to, off_t to_at, off_t size, Checksum* sum) {

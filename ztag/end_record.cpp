@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "files/file_io.h"
+
 namespace ztag {
 namespace {
 
@@ -14,22 +16,6 @@ constexpr std::string_view kCentralSignature{"PK\x01\x02", 4};
 constexpr std::size_t kLocatorSize = 20;
 constexpr std::size_t kZip64EndSize = 56;
 
-// Exactly `count` bytes at `offset`; false at the end of the file (errno 0) or on an error.
-bool read_at(int fd, off_t offset, std::size_t count, std::string& bytes) {
-    bytes.assign(count, '\0');
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = pread(fd, bytes.data() + got, count - got, offset + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = 0;
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 EndProblem read_problem() { return errno != 0 ? EndProblem::read_error : EndProblem::no_record; }
 
 // The central directory of `entries` entries, `size` bytes at `offset`, must end where the
@@ -39,7 +25,8 @@ EndProblem check_directory(int fd, std::uint64_t entries, std::uint64_t size, st
     if (entries == 0) return EndProblem::no_entries;
     if (offset + size != ends_at) return EndProblem::offsets_not_adjusted;
     std::string signature;
-    if (!read_at(fd, static_cast<off_t>(offset), kCentralSignature.size(), signature)) return read_problem();
+    if (!files::read_exactly_at(fd, static_cast<off_t>(offset), kCentralSignature.size(), signature))
+        return read_problem();
     return signature == kCentralSignature ? EndProblem::none : EndProblem::offsets_not_adjusted;
 }
 
@@ -55,7 +42,7 @@ EndProblem check_record(int fd, off_t at, std::string_view record) {
 
     std::string locator;
     if (at >= static_cast<off_t>(kLocatorSize) &&
-        !read_at(fd, at - static_cast<off_t>(kLocatorSize), kLocatorSize, locator))
+        !files::read_exactly_at(fd, at - static_cast<off_t>(kLocatorSize), kLocatorSize, locator))
         return read_problem();
     if (!locator.starts_with(kZip64LocatorSignature)) {
         if (entries == 0xFFFF || directory_size == 0xFFFFFFFF || directory_offset == 0xFFFFFFFF)
@@ -67,7 +54,7 @@ EndProblem check_record(int fd, off_t at, std::string_view record) {
     const std::uint64_t locator_at = static_cast<std::uint64_t>(at) - kLocatorSize;
     if (zip64_at > locator_at || locator_at - zip64_at < kZip64EndSize) return EndProblem::offsets_not_adjusted;
     std::string zip64;
-    if (!read_at(fd, static_cast<off_t>(zip64_at), kZip64EndSize, zip64)) return read_problem();
+    if (!files::read_exactly_at(fd, static_cast<off_t>(zip64_at), kZip64EndSize, zip64)) return read_problem();
     if (!zip64.starts_with(kZip64EndSignature) || zip64_at + 12 + read_le64(zip64, 4) != locator_at)
         return EndProblem::offsets_not_adjusted;
     if (read_le32(zip64, 16) != 0 || read_le32(zip64, 20) != 0 || read_le64(zip64, 24) != read_le64(zip64, 32))
@@ -110,7 +97,7 @@ EndProblem find_end_record(int fd, off_t size, EndRecord& record) {
         size < static_cast<off_t>(kEndSearchSize) ? static_cast<std::size_t>(size) : kEndSearchSize;
     const off_t window_at = size - static_cast<off_t>(window);
     std::string bytes;
-    if (!read_at(fd, window_at, window, bytes)) return read_problem();
+    if (!files::read_exactly_at(fd, window_at, window, bytes)) return read_problem();
     if (window < kEndRecordSize) return EndProblem::no_record;
 
     // The last signature that begins a sound record; zip takes the last signature of all, so one

@@ -11,43 +11,14 @@
 #include <array>
 #include <cerrno>
 
+#include "files/file_io.h"
+
 namespace ztag {
 namespace {
 
 constexpr std::string_view kJournalMagic = "ZTAGJNL1";
 
 int error_or(int fallback) { return errno != 0 ? errno : fallback; }
-
-// `changed`, when given, is set once a byte is written.
-bool write_at(int fd, std::string_view bytes, off_t offset, bool* changed = nullptr) {
-    while (!bytes.empty()) {
-        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        if (changed != nullptr) *changed = true;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
-    }
-    return true;
-}
-
-bool read_at(int fd, off_t offset, std::size_t count, std::string& bytes) {
-    bytes.assign(count, '\0');
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = pread(fd, bytes.data() + got, count - got, offset + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 void put_le32(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
@@ -131,7 +102,7 @@ bool parse_journal(std::string_view bytes, std::vector<Entry>& entries, std::str
 
 // The archive as it was: its old end back in place and its old size.
 bool restore(int fd, off_t offset, std::string_view old_end, off_t old_size) {
-    return write_at(fd, old_end, offset) && ftruncate(fd, old_size) == 0;
+    return files::write_all_at(fd, old_end, offset) && ftruncate(fd, old_size) == 0;
 }
 
 // Every byte of the archive's end is the old one or the new one, and its size lies between: what
@@ -214,10 +185,10 @@ Commit commit_writes(int dir, std::vector<ArchiveWrite>& writes, std::string_vie
         const off_t new_size = offset + static_cast<off_t>(end.size());
         // The comment first: until its length follows, readers see the old comment and bytes after it.
         bool changed = false;
-        const bool written = write_at(w.file.get(), std::string_view(end).substr(kEndRecordSize),
-                                      offset + static_cast<off_t>(kEndRecordSize), &changed) &&
-                             write_at(w.file.get(), std::string_view(end).substr(kCommentLengthAt, 2),
-                                      offset + static_cast<off_t>(kCommentLengthAt), &changed) &&
+        const bool written = files::write_all_at(w.file.get(), std::string_view(end).substr(kEndRecordSize),
+                                                 offset + static_cast<off_t>(kEndRecordSize), &changed) &&
+                             files::write_all_at(w.file.get(), std::string_view(end).substr(kCommentLengthAt, 2),
+                                                 offset + static_cast<off_t>(kCommentLengthAt), &changed) &&
                              (new_size >= w.old_size || ftruncate(w.file.get(), new_size) == 0);
         if (written) continue;
         w.error = error_or(EIO);
@@ -306,7 +277,7 @@ bool recover(int dir, Recovery& recovery, int& error) {
             const auto offset = static_cast<off_t>(entry.offset);
             const std::string end = new_end(entry.old_end, comment);
             std::string now;
-            if (!read_at(file.get(), offset, static_cast<std::size_t>(st.st_size - offset), now) ||
+            if (!files::read_exactly_at(file.get(), offset, static_cast<std::size_t>(st.st_size - offset), now) ||
                 !between(now, entry.old_end, end)) {
                 ++recovery.left_alone;
                 continue;

@@ -19,20 +19,12 @@ namespace {
 using testsupport::read_file;
 using testsupport::run_process;
 using testsupport::write_file;
+using ztagtest::have_7zip;
+using ztagtest::have_bsdtar;
 using ztagtest::Ztag;
 
 constexpr const char* kJournal = ".ztag-journal";
 constexpr int kKilled = 128 + 9;
-
-bool have_bsdtar() {
-    static const bool there = run_process({"sh", "-c", "command -v bsdtar >/dev/null"}).exit_code == 0;
-    return there;
-}
-
-bool have_7zip() {
-    static const bool there = run_process({"sh", "-c", "command -v 7zz >/dev/null"}).exit_code == 0;
-    return there;
-}
 
 class Crash : public Ztag {
 protected:

@@ -23,19 +23,11 @@ using testsupport::run_process;
 using testsupport::TempDir;
 using testsupport::write_file;
 using ztagtest::added;
+using ztagtest::have_7zip;
+using ztagtest::have_bsdtar;
 using ztagtest::listed_only;
 using ztagtest::zip_comment;
 using ztagtest::Ztag;
-
-bool have_bsdtar() {
-    static const bool there = run_process({"sh", "-c", "command -v bsdtar >/dev/null"}).exit_code == 0;
-    return there;
-}
-
-bool have_7zip() {
-    static const bool there = run_process({"sh", "-c", "command -v 7zz >/dev/null"}).exit_code == 0;
-    return there;
-}
 
 // Runs a shell script in `dir`; fails the test when it fails.
 void shell(const TempDir& dir, const std::string& script) {

@@ -6,6 +6,10 @@
 
 namespace ztagtest {
 
+// The other archivers whose archives and readers the tests take where they are installed.
+bool have_bsdtar();
+bool have_7zip();
+
 // Bytes of a small valid archive without a comment.
 const std::string& plain_archive();
 
@@ -13,7 +17,8 @@ const std::string& plain_archive();
 std::string put_archive(const testsupport::TempDir& dir, const std::string& name);
 
 // The same with these bytes as its ZIP comment, whatever they are (zip could not store every one).
-std::string put_archive_with_comment(const testsupport::TempDir& dir, const std::string& name, const std::string& comment);
+std::string put_archive_with_comment(const testsupport::TempDir& dir, const std::string& name,
+                                     const std::string& comment);
 
 // The comment stored in an archive's end record, exactly; "<no end record>" when there is none.
 std::string zip_comment(const std::string& path);
