@@ -156,8 +156,8 @@ void apply_line(std::string_view line, EditorSettings& settings, CommentRule rul
         if (has(bit)) report(StepReport{step, word, take_path(line, *path) ? word : std::string_view{}});
     }
     // "NO" after "YES": a line holding both ends with the flag cleared.
-    for (const auto& [step, word, bit, value] : {std::tuple{ReaderStep::yes, kYes, f.yes, true},
-                                                std::tuple{ReaderStep::no, kNo, f.no, false}}) {
+    for (const auto& [step, word, bit, value] :
+         {std::tuple{ReaderStep::yes, kYes, f.yes, true}, std::tuple{ReaderStep::no, kNo, f.no, false}}) {
         if (!has(bit)) continue;
         bool named = false;
         for (std::size_t i = 0; i < kFlagCount; ++i) {
@@ -174,7 +174,8 @@ void apply_line(std::string_view line, EditorSettings& settings, CommentRule rul
             if (!has(f.archiver[i][0] | f.archiver[i][1])) continue;
             const ArchiverInfo& a = kArchivers[i];
             settings.archiver = a.code;
-            report(StepReport{ReaderStep::archiver, kArchive, spelling(f.archiver[i], a.archiver_fragments), 0, a.code});
+            report(
+                StepReport{ReaderStep::archiver, kArchive, spelling(f.archiver[i], a.archiver_fragments), 0, a.code});
             named = true;
         }
         if (!named) report(StepReport{ReaderStep::archiver, kArchive});
@@ -210,35 +211,36 @@ void explain_config_line(std::string_view line, EditorSettings& settings, std::v
     apply_line(line, settings, rule, [&steps](const StepReport& step) { steps.push_back(step); });
 }
 
-namespace {
-
-auto line_taker(EditorSettings& settings, const LineSink& on_line) {
-    return [&settings, &on_line](std::string_view line) {
+void read_config_bytes(std::string_view bytes, EditorSettings& settings, const LineSink& on_line) {
+    LineSplitter splitter;
+    const auto take = [&settings, &on_line](std::string_view line) {
         parse_config_line(line, settings);
         if (on_line) on_line(line);
     };
-}
-
-}  // namespace
-
-void read_config_bytes(std::string_view bytes, EditorSettings& settings, const LineSink& on_line) {
-    LineSplitter splitter;
-    const auto take = line_taker(settings, on_line);
     split_lines(splitter, bytes, take);
     finish_lines(splitter, take);
 }
 
-ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& settings, const LineSink& on_line) {
+ReadStatus read_config_placed(const PieceReader& read_piece, EditorSettings& settings, const PlacedLineSink& on_line) {
     std::vector<char> buffer(std::size_t{1} << 16);
     std::ptrdiff_t n = read_piece(buffer);
     // An empty file, or one that fails before its first byte: no file to read here.
     if (n <= 0) return ReadStatus::not_found;
     LineSplitter splitter;
-    const auto take = line_taker(settings, on_line);
+    const auto take = [&settings, &on_line, &splitter](std::string_view line) {
+        parse_config_line(line, settings);
+        if (on_line) on_line(line, splitter.line_start);
+    };
     for (; n > 0; n = read_piece(buffer))
         split_lines(splitter, std::string_view(buffer.data(), static_cast<std::size_t>(n)), take);
     finish_lines(splitter, take);
     return n < 0 ? ReadStatus::failed : ReadStatus::read;
+}
+
+ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& settings, const LineSink& on_line) {
+    if (!on_line) return read_config_placed(read_piece, settings, {});
+    return read_config_placed(read_piece, settings,
+                              [&on_line](std::string_view line, std::uint64_t) { on_line(line); });
 }
 
 ReadStatus read_config_file(const std::string& path, EditorSettings& settings, const LineSink& on_line,

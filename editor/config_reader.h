@@ -63,6 +63,12 @@ using PieceReader = std::function<std::ptrdiff_t(std::span<char> buffer)>;
 // read_config_file over the pieces `read_piece` gives, one after another.
 ReadStatus read_config_pieces(const PieceReader& read_piece, EditorSettings& settings, const LineSink& on_line = {});
 
+// Gets every line of a file as read with the place of its first byte in the file.
+using PlacedLineSink = std::function<void(std::string_view line, std::uint64_t at)>;
+
+// read_config_pieces that tells where each line starts.
+ReadStatus read_config_placed(const PieceReader& read_piece, EditorSettings& settings, const PlacedLineSink& on_line);
+
 // read_config_file for bytes already in memory.
 void read_config_bytes(std::string_view bytes, EditorSettings& settings, const LineSink& on_line = {});
 

@@ -3,6 +3,7 @@
 // lone CR ends a line too. A line keeps at most kLongestLine bytes: the rest of a longer one is
 // dropped, so the memory the lines take stays the same whatever a file holds.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -13,8 +14,10 @@ namespace editor {
 inline constexpr std::size_t kLongestLine = std::size_t{64} << 10;
 
 struct LineSplitter {
-    std::string partial;    // the start of a line cut by the end of a piece, at most kLongestLine bytes
-    bool after_cr = false;  // the last piece ended with CR: a LF opening the next belongs to it
+    std::string partial;           // the start of a line cut by the end of a piece, at most kLongestLine bytes
+    bool after_cr = false;         // the last piece ended with CR: a LF opening the next belongs to it
+    std::uint64_t taken = 0;       // bytes of all the pieces before this one
+    std::uint64_t line_start = 0;  // where the line being cut begins: read it in on_line
 };
 
 template <class OnLine>
@@ -22,11 +25,17 @@ void split_lines(LineSplitter& splitter, std::string_view piece, OnLine&& on_lin
     const char* p = piece.data();
     const char* const end = p + piece.size();
     if (p == end) return;
-    if (splitter.after_cr && *p == '\n') ++p;
+    const std::uint64_t base = splitter.taken;
+    splitter.taken += piece.size();
+    if (splitter.after_cr && *p == '\n') {
+        ++p;
+        splitter.line_start = base + 1;
+    }
     splitter.after_cr = false;
     // What of [from, to) the line still has room for.
     const auto kept = [&splitter](const char* from, const char* to) {
-        return std::string_view(from, std::min(static_cast<std::size_t>(to - from), kLongestLine - splitter.partial.size()));
+        return std::string_view(from,
+                                std::min(static_cast<std::size_t>(to - from), kLongestLine - splitter.partial.size()));
     };
     while (p != end) {
         const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
@@ -47,9 +56,12 @@ void split_lines(LineSplitter& splitter, std::string_view piece, OnLine&& on_lin
         }
         p = line_end + 1;
         if (*line_end == '\r') {
-            if (p == end) splitter.after_cr = true;
-            else if (*p == '\n') ++p;
+            if (p == end)
+                splitter.after_cr = true;
+            else if (*p == '\n')
+                ++p;
         }
+        splitter.line_start = base + static_cast<std::uint64_t>(p - piece.data());
     }
 }
 
@@ -57,8 +69,7 @@ void split_lines(LineSplitter& splitter, std::string_view piece, OnLine&& on_lin
 template <class OnLine>
 void finish_lines(LineSplitter& splitter, OnLine&& on_line) {
     if (!splitter.partial.empty()) on_line(std::string_view(splitter.partial));
-    splitter.partial.clear();
-    splitter.after_cr = false;
+    splitter = LineSplitter{};
 }
 
 }  // namespace editor

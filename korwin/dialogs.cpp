@@ -53,6 +53,15 @@ Dialogs standard_dialogs() {
                 QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
                 box.exec();
             },
+        .choose =
+            [](const QString& title, const QString& text, QMessageBox::StandardButtons buttons) {
+                QMessageBox box(QMessageBox::Question, title, text, buttons, QApplication::activeWindow());
+                const int answer = box.exec();
+                // Esc gives the escape button; a box closed otherwise gives no standard button.
+                if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(answer)))
+                    return static_cast<QMessageBox::StandardButton>(answer);
+                return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+            },
     };
 }
 

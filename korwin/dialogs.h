@@ -12,6 +12,10 @@ struct Dialogs {
     std::function<QString(const QString& title, const QString& prompt, const QString& text)> ask;
     // A message box with one OK button.
     std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)> tell;
+    // A question box with `buttons`; Esc and the window's close give Cancel (or No where there is no Cancel).
+    std::function<QMessageBox::StandardButton(const QString& title, const QString& text,
+                                              QMessageBox::StandardButtons buttons)>
+        choose;
 };
 
 // QInputDialog and QMessageBox over the active window.

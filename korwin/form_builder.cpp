@@ -53,8 +53,10 @@ QPoint FormWindow::best_place() const {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (on_close) on_close();
+    if (on_close && !on_close())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void FormWindow::setVisible(bool visible) {
@@ -104,6 +106,7 @@ std::unique_ptr<FormWindow> make_form(const QString& name, const QString& captio
     auto form = std::make_unique<FormWindow>();
     form->setObjectName(name);
     form->setWindowTitle(caption);
+    form->caption = caption;
     paint_form(form.get());
     const QRect rect = pixels(place);
     // The controls are placed by hand: the form keeps its designed size.

@@ -29,14 +29,16 @@ constexpr int to_pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwip
 // Focusable controls with their tab index: the focus chain follows the index.
 using TabStops = std::vector<std::pair<int, QWidget*>>;
 
-// A top-level form whose window-manager close runs `on_close` (when none is set, it hides). Its
+// A top-level form whose window-manager close runs `on_close`, which may refuse it (when none is
+// set, the form hides). Its
 // frame stands at `place` when it first shows, if the window then lies on the screen; otherwise it
 // goes where it fits, leaving `keep_clear` uncovered where it can. Its first tab stop then takes
 // the focus.
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    std::function<void()> on_close;
+    std::function<bool()> on_close;             // false: the form stays
+    QString caption;                            // as designed; the title may carry more after it
     QPoint place;                               // of the frame's top left corner, as designed
     std::vector<QPointer<QWidget>> keep_clear;  // controls of other windows
 
@@ -56,7 +58,7 @@ private:
     // only once the window is on the screen; then the window moves to the best place, if it must.
     enum class Placing { before_first_show, until_exposed, correcting, done };
     Placing placing_ = Placing::before_first_show;
-    QPoint requested_;           // the frame's place last asked for
+    QPoint requested_;  // the frame's place last asked for
     int corrections_left_ = 3;
     std::vector<QWidget*> tab_order_;
 };

@@ -17,10 +17,11 @@ namespace korwin {
 struct Program {
     editor::Editor editor;
     Dialogs dialogs;
-    std::function<void()> end;  // Exit, or a page closed by the window manager
+    std::function<void()> end;  // the program ends
     Page1Form page1;
     std::optional<Page2Form> page2;  // made by the first Next Page, then only hidden and shown
-    std::optional<ListForm> list;    // made anew by every Read Config
+    std::optional<ListForm> list;    // made anew by every Read Config that reads a file
+    QString title_tail;              // after the pages' captions: the file last written
 };
 
 // The start-up step: page 1 is created and shown. The controls refer to the program, which
@@ -30,5 +31,9 @@ std::unique_ptr<Program> start_program(Dialogs dialogs, std::function<void()> en
 // Read Config with `entered` as the answer of its Open File box: the click on Read Config once its
 // box is answered, and `korwin FILE` at start.
 void read_config_named(Program& program, const std::string& entered);
+
+// Exit, Ctrl+Q or a page closed: with changes not written, asks whether to save them first.
+// False when the user chose to stay.
+bool leave(Program& program);
 
 }  // namespace korwin

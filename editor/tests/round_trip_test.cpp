@@ -36,7 +36,8 @@ void expect_reads_back(const EditorSettings& s) {
 
 TEST(RoundTrip, EveryArchiverAndScannerWithRandomFlags) {
     std::mt19937 random(1993);
-    for (int archiver = 0; archiver <= kLastArchiverCode; archiver = archiver == 0 ? kFirstArchiverCode : archiver + 1) {
+    for (int archiver = 0; archiver <= kLastArchiverCode;
+         archiver = archiver == 0 ? kFirstArchiverCode : archiver + 1) {
         for (int scanner = kNoScanner; scanner <= kTbscan; ++scanner) {
             for (int sample = 0; sample < 8; ++sample) {
                 EditorSettings s = random_model(random);
@@ -66,7 +67,7 @@ std::string convert(const std::string& bytes) {
     testsupport::TempDir dir;
     testsupport::write_file(dir.file("in.cfg"), bytes);
     Editor editor = start_editor();
-    EXPECT_EQ(read_config(editor, dir.file("in.cfg"), {}, {}), ReadStatus::read);
+    EXPECT_EQ(read_config(editor, dir.file("in.cfg")).outcome, ReadOutcome::read);
     next_page(editor);
     return render_config(editor.settings);
 }

@@ -70,9 +70,11 @@ TEST_F(StartWithFile, TheFileIsReadWithoutAsking) {
     EXPECT_EQ(dialogs.calls.front().field, QString::fromStdString(file("in.cfg"))) << "offered for Write Config";
 }
 
-// Missing, empty, or a directory: "No such file found" and the Open File box again, as when typed.
+// Missing, empty, or a directory: the message and the Open File box again, as when typed; the
+// name given there is read.
 TEST_F(StartWithFile, ANameThatCannotBeReadGivesTheMessagesOfATypedOne) {
     testsupport::write_file(file("empty.cfg"), "");
+    testsupport::write_file(file("next.cfg"), " YES        =  Recurse Subdirs\r\n");
     for (const std::string& name : {file("missing.cfg"), file("empty.cfg"), dir.path()}) {
         SCOPED_TRACE(name);
         std::vector<std::vector<DialogCall>> runs;
@@ -89,12 +91,17 @@ TEST_F(StartWithFile, ANameThatCannotBeReadGivesTheMessagesOfATypedOne) {
                 read_config_named(*program, name);
             }
             runs.push_back(dialogs.calls);
+            ASSERT_TRUE(find_window("Form3"));
             EXPECT_TRUE(find_window("Form3")->isVisible());
+            EXPECT_EQ(checked_names("Form1"), std::vector<std::string>{"FRECURSE"});
         }
         ASSERT_EQ(runs[1].size(), 2u);
         EXPECT_EQ(runs[1][0].title, "STOP");
-        EXPECT_EQ(runs[1][0].text, "No such file found");
+        EXPECT_EQ(runs[1][0].text, name == dir.path()
+                                       ? QString::fromStdString(name + " cannot be read: not a regular file")
+                                       : QString("No such file found"));
         EXPECT_EQ(runs[1][1].title, "Open File");
+        EXPECT_EQ(runs[1][1].field, QString::fromStdString(name));
         for (std::size_t i = 0; i < runs[0].size() && i < runs[1].size(); ++i) {
             EXPECT_EQ(runs[0][i].asked, runs[1][i].asked);
             EXPECT_EQ(runs[0][i].title, runs[1][i].title);

@@ -22,9 +22,9 @@ namespace {
 
 struct Row {
     const char* name;
-    const char* kind;     // Qt class
-    const char* caption;  // caption, frame title or text
-    const char* frame;    // the frame it lies in; nullptr: directly on the form
+    const char* kind;              // Qt class
+    const char* caption;           // caption, frame title or text
+    const char* frame;             // the frame it lies in; nullptr: directly on the form
     int left, top, width, height;  // twips, in the form's client area
     int tab;
 };
@@ -192,7 +192,8 @@ TEST_F(Forms, APageTheUserMovedKeepsItsPlaceWhenShownAgain) {
 // Designed to stand at (771, 195), which is off this screen: moved onto it, clear of page 1's
 // commands.
 TEST_F(Forms, TheListWindowStaysOnTheScreenClearOfPage1sCommands) {
-    read_config(file("none"));
+    testsupport::write_file(file("in.cfg"), "line\r\n");
+    read_config(file("in.cfg"));
     QWidget* window = find_window("Form3");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "Korvant Config File");
@@ -213,7 +214,8 @@ TEST_F(Forms, GreyFormsBlueLabelsGreyTextBoxesWhiteList) {
     EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
     click("Form1", "NEXTPAGE");
     click("Form2", "BACKTO1");
-    read_config(file("none"));
+    testsupport::write_file(file("in.cfg"), "line\r\n");
+    read_config(file("in.cfg"));
     for (const char* form : {"Form1", "Form2", "Form3"}) {
         QWidget* window = find_window(form);
         ASSERT_TRUE(window);

@@ -18,8 +18,8 @@ namespace korwin::testing_ui {
 namespace {
 
 // Page 2's check boxes in tab index order.
-const std::vector<QString> kConvertBoxes = {"CPKZIP2", "CPKZIP1", "CARJ", "CLHA",  "CARC", "CLIMIT", "CUC2", "CHYPER",
-                                            "CDWC",    "CSQZ",    "CHAP", "CZOO",  "CPAK", "CRAR",   "CLHASFX"};
+const std::vector<QString> kConvertBoxes = {"CPKZIP2", "CPKZIP1", "CARJ", "CLHA", "CARC", "CLIMIT", "CUC2",   "CHYPER",
+                                            "CDWC",    "CSQZ",    "CHAP", "CZOO", "CPAK", "CRAR",   "CLHASFX"};
 
 class Keyboard : public UiTest {
 protected:
@@ -33,7 +33,9 @@ protected:
         return QApplication::focusWidget();
     }
 
-    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focused() {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
 
     // A key pressed where the focus is.
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -71,7 +73,8 @@ TEST_F(Keyboard, EnterPressesTheFocusedCommandButton) {
         std::function<bool()> pressed;
     };
     const std::vector<Case> cases = {
-        {"Form1", "READCONFIG", [this] { return !dialogs.calls.empty() && dialogs.calls.front().title == "Open File"; }},
+        {"Form1", "READCONFIG",
+         [this] { return !dialogs.calls.empty() && dialogs.calls.front().title == "Open File"; }},
         {"Form3", "Command1", [] { return !find_window("Form3")->isVisible(); }},
         {"Form1", "NEXTPAGE", [] { return find_window("Form2") && find_window("Form2")->isVisible(); }},
         {"Form2", "WRITECONFIG", [this] { return !dialogs.calls.empty() && dialogs.calls.back().title == "Save"; }},
@@ -87,7 +90,8 @@ TEST_F(Keyboard, EnterPressesTheFocusedCommandButton) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.window) + " " + c.button);
             dialogs.calls.clear();
-            if (std::string(c.button) == "READCONFIG") dialogs.answers.push_back(QString::fromStdString(file("in.cfg")));
+            if (std::string(c.button) == "READCONFIG")
+                dialogs.answers.push_back(QString::fromStdString(file("in.cfg")));
             if (std::string(c.window) == "Form2" && !find_window("Form2")->isVisible()) click("Form1", "NEXTPAGE");
             activate(c.window);
             auto* button = find_control<QPushButton>(c.window, c.button);
@@ -119,9 +123,9 @@ TEST_F(Keyboard, EscInTheListWindowIsItsOk) {
 
 TEST_F(Keyboard, Page1TakesTheFocusAtItsFirstTabStopAndTabsInTabIndexOrder) {
     activate("Form1");
-    const std::vector<QString> order = {"FUSELOG",       "FADDCOMMENT", "FSTRIPCOMMENT", "FEXP_EXE",     "FDELETEFILES",
-                                        "FBREAKAV",      "FLISTFILES",  "FCHECK4VIRUS",  "FNORMAL2EXTRA", "FRECURSE",
-                                        "FLOGFILE",      "FCOMMENTFILE", "Command1",     "NEXTPAGE",     "READCONFIG"};
+    const std::vector<QString> order = {"FUSELOG",  "FADDCOMMENT",  "FSTRIPCOMMENT", "FEXP_EXE",      "FDELETEFILES",
+                                        "FBREAKAV", "FLISTFILES",   "FCHECK4VIRUS",  "FNORMAL2EXTRA", "FRECURSE",
+                                        "FLOGFILE", "FCOMMENTFILE", "Command1",      "NEXTPAGE",      "READCONFIG"};
     EXPECT_EQ(tab_through(order.size()), order);
     EXPECT_EQ(focused(), "FUSELOG") << "round to the first";
     std::vector<QString> back(order.rbegin(), order.rend() - 1);
@@ -153,10 +157,11 @@ TEST_F(Keyboard, Page2TabsThroughTheOptionGroupAtItsSelectedOption) {
 TEST_F(Keyboard, ArrowsMoveRoundTheOptionGroupInTabOrderAndSelect) {
     show_page_2_with("");
     ASSERT_EQ(focused(), "RPKZIP1");
-    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2"})) << "a tab stop is not a choice";
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2"}))
+        << "a tab stop is not a choice";
     const std::vector<std::pair<Qt::Key, QString>> steps = {
-        {Qt::Key_Down, "RARJ"},  {Qt::Key_Right, "RLHA"}, {Qt::Key_Up, "RARJ"},     {Qt::Key_Left, "RPKZIP1"},
-        {Qt::Key_Up, "RZIP2"},   {Qt::Key_Down, "RPKZIP1"}, {Qt::Key_Left, "RZIP2"}, {Qt::Key_Left, "RRAR"},
+        {Qt::Key_Down, "RARJ"}, {Qt::Key_Right, "RLHA"},   {Qt::Key_Up, "RARJ"},    {Qt::Key_Left, "RPKZIP1"},
+        {Qt::Key_Up, "RZIP2"},  {Qt::Key_Down, "RPKZIP1"}, {Qt::Key_Left, "RZIP2"}, {Qt::Key_Left, "RRAR"},
     };
     for (const auto& [key, lands] : steps) {
         press(key);
@@ -174,7 +179,8 @@ TEST_F(Keyboard, ArrowsMoveRoundTheOptionGroupInTabOrderAndSelect) {
 }
 
 TEST_F(Keyboard, TheListWindowTakesTheFocusAtItsList) {
-    read_config(file("none"));
+    testsupport::write_file(file("in.cfg"), "line\r\n");
+    read_config(file("in.cfg"));
     activate("Form3");
     EXPECT_EQ(focused(), "List1");
     EXPECT_EQ(tab_through(2), (std::vector<QString>{"List1", "Command1"}));

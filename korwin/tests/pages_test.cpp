@@ -6,19 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/archivers.h"
 #include "editor/tests/model_helpers.h"
-#include "tests/support/golden.h"
 #include "korwin/tests/ui_fixture.h"
+#include "tests/support/golden.h"
 
 namespace korwin::testing_ui {
 namespace {
 
-const char* const kPage1Boxes[] = {"FUSELOG",    "FADDCOMMENT",  "FSTRIPCOMMENT", "FEXP_EXE",      "FDELETEFILES",
-                                   "FBREAKAV",   "FLISTFILES",   "FCHECK4VIRUS",  "FNORMAL2EXTRA", "FRECURSE"};
+const char* const kPage1Boxes[] = {"FUSELOG",  "FADDCOMMENT", "FSTRIPCOMMENT", "FEXP_EXE",      "FDELETEFILES",
+                                   "FBREAKAV", "FLISTFILES",  "FCHECK4VIRUS",  "FNORMAL2EXTRA", "FRECURSE"};
 
 std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t count = 0;
@@ -82,11 +84,15 @@ TEST_F(Pages, MainArchiverIsOneGroupThatCannotBeEmptiedOnceSet) {
 }
 
 TEST_F(Pages, EachPage1BoxSetsItsOwnSetting) {
-    const char* const yes_lines[] = {" YES        =  create log file ", " YES        =  add comment",
-                                     " YES        =  strip comment",    " YES        =  convert executables",
-                                     " YES        =  Delete Files",     " YES        =  Break AV sealed files",
+    const char* const yes_lines[] = {" YES        =  create log file ",
+                                     " YES        =  add comment",
+                                     " YES        =  strip comment",
+                                     " YES        =  convert executables",
+                                     " YES        =  Delete Files",
+                                     " YES        =  Break AV sealed files",
                                      " YES        =  List Files before processing",
-                                     " YES        =  check for viruses", " YES        =  make zips -EX",
+                                     " YES        =  check for viruses",
+                                     " YES        =  make zips -EX",
                                      " YES        =  Recurse Subdirs"};
     click("Form1", "NEXTPAGE");
     click("Form2", "BACKTO1");
@@ -106,7 +112,8 @@ TEST_F(Pages, EachPage2ControlSetsItsArchiver) {
         SCOPED_TRACE(std::string(archiver.option_button));
         const std::string option(archiver.option_button);
         click("Form2", option.c_str());
-        for (const editor::ArchiverInfo& other : editor::kArchivers) check("Form2", std::string(other.check_box).c_str(), &other == &archiver);
+        for (const editor::ArchiverInfo& other : editor::kArchivers)
+            check("Form2", std::string(other.check_box).c_str(), &other == &archiver);
         const std::string written = write_config();
         const std::size_t i = editor::archiver_index(archiver.code);
         EXPECT_TRUE(editor::has_line(written, std::string(config::kWindowsArchiverLines[i])));
@@ -150,7 +157,8 @@ TEST_F(Pages, ANameThatCodePage437CannotHoldIsRefusedOnPage1) {
         const DialogCall& refusal = dialogs.calls.front();
         EXPECT_FALSE(refusal.asked);
         EXPECT_EQ(refusal.icon, QMessageBox::Warning);
-        EXPECT_TRUE(refusal.text.contains(std::string(box) == "FLOGFILE" ? "Log File" : "Comment File")) << refusal.text.toStdString();
+        EXPECT_TRUE(refusal.text.contains(std::string(box) == "FLOGFILE" ? "Log File" : "Comment File"))
+            << refusal.text.toStdString();
         EXPECT_TRUE(find_window("Form1")->isVisible());
         EXPECT_FALSE(find_window("Form2"));
         type_into(box, "");
@@ -160,21 +168,82 @@ TEST_F(Pages, ANameThatCodePage437CannotHoldIsRefusedOnPage1) {
     EXPECT_TRUE(find_window("Form2")->isVisible());
 }
 
-TEST_F(Pages, ExitOnEitherPageEndsAtOnceAndWritesNothing) {
-    check("Form1", "FUSELOG", true);
-    type_into("FLOGFILE", "C:\\K.LOG");
+TEST_F(Pages, ExitWithNothingChangedEndsAtOnce) {
     click("Form1", "Command1");
     EXPECT_EQ(ended, 1);
+    // Page 2 with its defaults is what start-up would write.
     click("Form1", "NEXTPAGE");
-    click("Form2", "RRAR");
     click("Form2", "Command1");
     EXPECT_EQ(ended, 2);
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_TRUE(testsupport::names_in(dir.path()).empty());
 }
 
+// A box ticked or a name typed counts before Next Page takes it in; so does a change on page 2.
+// Cancel keeps the window, Discard ends without writing, Save writes first.
+TEST_F(Pages, ExitWithChangesAsksWhetherToSaveThem) {
+    const DialogCall question{.title = "Exit",
+                              .text = "Save changes?",
+                              .icon = QMessageBox::Question,
+                              .buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel};
+    const std::vector<std::function<void()>> changes = {
+        [this] { check("Form1", "FUSELOG", true); },
+        [this] { type_into("FLOGFILE", "C:\\K.LOG"); },
+        [this] {
+            click("Form1", "NEXTPAGE");
+            click("Form2", "RRAR");
+        },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        program = start_program(dialogs.provider(), [this] { ++ended; });
+        ended = 0;
+        changes[i]();
+        const char* window = i == 2 ? "Form2" : "Form1";
+        dialogs.calls.clear();
+        click(window, "Command1");  // no choice: Cancel
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].title, question.title);
+        EXPECT_EQ(dialogs.calls[0].text, question.text);
+        EXPECT_EQ(dialogs.calls[0].buttons, question.buttons);
+        EXPECT_EQ(ended, 0);
+        EXPECT_TRUE(find_window(window)->isVisible());
+
+        dialogs.choices = {QMessageBox::Discard};
+        click(window, "Command1");
+        EXPECT_EQ(ended, 1);
+        EXPECT_TRUE(testsupport::names_in(dir.path()).empty());
+
+        // Save: the save box; Cancel there keeps the program running.
+        ended = 0;
+        dialogs.calls.clear();
+        dialogs.choices = {QMessageBox::Save};
+        click(window, "Command1");
+        ASSERT_EQ(dialogs.calls.size(), 2u);
+        EXPECT_EQ(dialogs.calls[1].title, "Save");
+        EXPECT_EQ(ended, 0);
+
+        dialogs.choices = {QMessageBox::Save};
+        dialogs.answers = {QString::fromStdString(file("saved.cfg"))};
+        click(window, "Command1");
+        EXPECT_EQ(ended, 1);
+        const std::string written = testsupport::read_file(file("saved.cfg"));
+        EXPECT_EQ(editor::has_line(written, " YES        =  create log file "), i == 0);
+        EXPECT_EQ(editor::has_line(written, "C:\\K.LOG           = log file location"), i == 1);
+        EXPECT_EQ(editor::has_line(written, "RAR         =  Archiver"), i == 2);
+        std::filesystem::remove(file("saved.cfg"));
+
+        // Written: nothing more to lose.
+        dialogs.calls.clear();
+        click(window, "Command1");
+        EXPECT_EQ(ended, 2);
+        EXPECT_TRUE(dialogs.calls.empty());
+    }
+}
+
 TEST_F(Pages, ClosingAPageEndsTheProgramClosingTheListHidesIt) {
-    read_config(file("missing"));
+    testsupport::write_file(file("in.cfg"), "line\r\n");
+    read_config(file("in.cfg"));
     QWidget* list = find_window("Form3");
     ASSERT_TRUE(list && list->isVisible());
     list->close();
@@ -185,6 +254,11 @@ TEST_F(Pages, ClosingAPageEndsTheProgramClosingTheListHidesIt) {
     find_window("Form1")->close();
     EXPECT_EQ(ended, 1);
     find_window("Form1")->show();  // the scripted end leaves the program running
+    check("Form1", "FRECURSE", true);
+    EXPECT_FALSE(find_window("Form1")->close()) << "changes: asked, and Cancel keeps the window";
+    EXPECT_TRUE(find_window("Form1")->isVisible());
+    EXPECT_EQ(ended, 1);
+    check("Form1", "FRECURSE", false);
     click("Form1", "NEXTPAGE");
     find_window("Form2")->close();
     EXPECT_EQ(ended, 2);

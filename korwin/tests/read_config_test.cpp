@@ -5,8 +5,10 @@
 #include <QPointer>
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +19,7 @@
 #include "korwin/tests/ui_fixture.h"
 #include "tests/support/fifo_guard.h"
 #include "tests/support/golden.h"
+#include "tests/support/write_faults.h"
 
 namespace korwin::testing_ui {
 namespace {
@@ -27,7 +30,8 @@ std::vector<QString> listed() {
     std::vector<QString> rows;
     auto* list = find_control<QListView>("Form3", "List1");
     if (!list) return rows;
-    for (int row = 0; row < list->model()->rowCount(); ++row) rows.push_back(list->model()->index(row, 0).data().toString());
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        rows.push_back(list->model()->index(row, 0).data().toString());
     return rows;
 }
 
@@ -70,18 +74,18 @@ TEST_F(ReadConfig, Page1ShowsTheSettingsReadInPlaceOfWhatItShowed) {
     EXPECT_EQ(find_control<QLineEdit>("Form1", "FCOMMENTFILE")->text(), QString::fromUtf8("C:\\\u00E4RGER.CMT"));
 }
 
-TEST_F(ReadConfig, AReadAfterPage2WasShownChangesNothingOnPage2) {
+TEST_F(ReadConfig, AReadAfterPage2WasShownShowsWhatWasReadOnPage2) {
     click("Form1", "NEXTPAGE");
     click("Form2", "RLHA");
-    const std::vector<std::string> shown = checked_names("Form2");
     click("Form2", "BACKTO1");
     testsupport::write_file(file("in.cfg"), "ZOO         =  Archiver\r\nZOO         =  convert\r\n");
     read_config(file("in.cfg"));
     click("Form1", "NEXTPAGE");
-    EXPECT_EQ(checked_names("Form2"), shown);
+    EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CZOO", "RZOO"}));
 }
 
-TEST_F(ReadConfig, AfterAReadTheArchiverWrittenIsTheOneReadWhateverPage2Shows) {
+// What page 2 shows after a read is what is written.
+TEST_F(ReadConfig, AfterAReadWhatPage2ShowsIsWritten) {
     testsupport::write_file(file("in.cfg"), kRarPkzip2Arj);
     read_config(file("in.cfg"));
     click("Form1", "NEXTPAGE");
@@ -89,11 +93,121 @@ TEST_F(ReadConfig, AfterAReadTheArchiverWrittenIsTheOneReadWhateverPage2Shows) {
     check("Form2", "CARJ", false);
     check("Form2", "CZOO", true);
     const std::string written = write_config();
-    EXPECT_TRUE(editor::has_line(written, "RAR         =  Archiver"));
-    EXPECT_FALSE(editor::has_line(written, "LHA         =  Archiver"));
+    EXPECT_TRUE(editor::has_line(written, "LHA         =  Archiver"));
+    EXPECT_FALSE(editor::has_line(written, "RAR         =  Archiver"));
     EXPECT_TRUE(editor::has_line(written, "PKZIP2      =  convert"));
-    EXPECT_TRUE(editor::has_line(written, "ARJ         =  convert"));
-    EXPECT_FALSE(editor::has_line(written, "ZOO         =  convert"));
+    EXPECT_FALSE(editor::has_line(written, "ARJ         =  convert"));
+    EXPECT_TRUE(editor::has_line(written, "ZOO         =  convert"));
+}
+
+// Cancel in the Open File box: no message, no second box, and the run goes on as if Read Config
+// had not been pressed: page 2 with its four defaults, the list of the last read as it was.
+TEST_F(ReadConfig, CancelChangesNothing) {
+    testsupport::write_file(file("in.cfg"), "first line\r\n");
+    for (const bool read_before : {false, true}) {
+        SCOPED_TRACE(read_before);
+        program = start_program(dialogs.provider(), [this] { ++ended; });
+        if (read_before) read_config(file("in.cfg"));
+        check("Form1", "FUSELOG", true);
+        type_into("FLOGFILE", "typed");
+        dialogs.calls.clear();
+        click("Form1", "READCONFIG");  // no answer: Cancel
+        expect_calls(dialogs.calls, {open_box()});
+        EXPECT_EQ(checked_names("Form1"), std::vector<std::string>{"FUSELOG"});
+        EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "typed");
+        if (read_before) {
+            EXPECT_EQ(listed(), std::vector<QString>{"first line"});
+        } else {
+            EXPECT_FALSE(find_window("Form3"));
+        }
+        click("Form1", "NEXTPAGE");
+        if (!read_before) {
+            EXPECT_EQ(checked_names("Form2"), (std::vector<std::string>{"CARJ", "CLHA", "CPKZIP1", "CPKZIP2"}));
+        }
+        const std::string written = write_config();
+        EXPECT_TRUE(editor::has_line(written, " YES        =  create log file "));
+        EXPECT_TRUE(editor::has_line(written, "typed           = log file location"));
+        for (const char* line :
+             {"PKZIP2      =  convert", "PKZIP1      =  convert", "ARJ         =  convert", "LHA         =  convert"})
+            EXPECT_EQ(editor::has_line(written, line), !read_before) << line;
+    }
+}
+
+// A file that another program was killed while writing in place: Read Config puts its old
+// content back first and says so in a box, naming the file; the list shows the old lines.
+TEST_F(ReadConfig, AFileAStoppedWriterLeftIsPutBackAndTheUserTold) {
+    const std::string path = file("in.cfg");
+    testsupport::write_file(path, kRarPkzip2Arj);
+    {
+        const files::Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+        files::Journal kept;
+        ASSERT_TRUE(files::open_journal(fd, path, path, kept, nullptr));
+        ASSERT_EQ(::pwrite(fd.get(), "HALF", 4, 0), 4);
+    }
+    read_config(path);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].icon, QMessageBox::Information);
+    EXPECT_TRUE(dialogs.calls[1].text.startsWith(QString::fromStdString(path + ": a write to it was cut short")))
+        << dialogs.calls[1].text.toStdString();
+    EXPECT_EQ(listed(),
+              (std::vector<QString>{"RAR         =  Archiver", "PKZIP2      =  convert", "ARJ         =  convert"}));
+    EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>{"in.cfg"});
+}
+
+// Missing, empty, a directory, a FIFO (never waited on), a file that may not be read: the message,
+// then the Open File box again with the name to mend; Cancel there leaves everything as it was.
+TEST_F(ReadConfig, AReadOfNothingSaysWhyAndChangesNothing) {
+    testsupport::write_file(file("first.cfg"), "ARJ         =  Archiver\r\n");
+    testsupport::write_file(file("empty.cfg"), "");
+    testsupport::write_file(file("locked.cfg"), " YES        =  Delete Files\r\n");
+    ASSERT_EQ(chmod(file("locked.cfg").c_str(), 0), 0);
+    std::filesystem::create_directory(file("dir.cfg"));
+    testsupport::FifoGuard fifo(file("fifo.cfg"));
+    struct Case {
+        std::string name;
+        std::string message;
+    };
+    const testsupport::PermissionsHold as_a_user;
+    for (const Case& c :
+         {Case{file("missing.cfg"), "No such file found"}, Case{file("empty.cfg"), "No such file found"},
+          Case{file("dir.cfg"), file("dir.cfg") + " cannot be read: not a regular file"},
+          Case{fifo.path(), fifo.path() + " cannot be read: not a regular file"},
+          Case{file("locked.cfg"), file("locked.cfg") + " cannot be read: Permission denied"}}) {
+        SCOPED_TRACE(c.name);
+        program = start_program(dialogs.provider(), [this] { ++ended; });
+        read_config(file("first.cfg"));
+        click("Form1", "NEXTPAGE");
+        click("Form2", "RLHA");
+        click("Form2", "BACKTO1");
+        type_into("FLOGFILE", "typed");
+        dialogs.calls.clear();
+        read_config(c.name);  // then Cancel in the box shown again
+        DialogCall again = open_box();
+        again.field = QString::fromStdString(c.name);
+        expect_calls(dialogs.calls,
+                     {open_box(),
+                      {.title = "STOP", .text = QString::fromStdString(c.message), .icon = QMessageBox::Warning},
+                      again});
+        EXPECT_EQ(listed(), std::vector<QString>{"ARJ         =  Archiver"});
+        EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "typed");
+        click("Form1", "NEXTPAGE");
+        EXPECT_EQ(checked_names("Form2"), std::vector<std::string>{"RLHA"});
+        dialogs.calls.clear();
+        write_config("out.cfg");
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls.front().field, QString::fromStdString(file("first.cfg")));
+    }
+    EXPECT_FALSE(fifo.reader_was_stuck());
+}
+
+// The name given in the box shown again is read.
+TEST_F(ReadConfig, TheNameGivenAfterTheMessageIsRead) {
+    testsupport::write_file(file("next.cfg"), " YES        =  Delete Files\r\n");
+    dialogs.answers = {QString::fromStdString(file("missing.cfg")), QString::fromStdString(file("next.cfg"))};
+    click("Form1", "READCONFIG");
+    ASSERT_EQ(dialogs.calls.size(), 3u);
+    EXPECT_EQ(checked_names("Form1"), std::vector<std::string>{"FDELETEFILES"});
+    EXPECT_EQ(listed(), std::vector<QString>{" YES        =  Delete Files"});
 }
 
 TEST_F(ReadConfig, TheListWindowHoldsEveryLineAsRead) {
@@ -107,8 +221,14 @@ TEST_F(ReadConfig, TheListWindowHoldsEveryLineAsRead) {
                             "no line end at the end");
     read_config(file("in.cfg"));
     EXPECT_TRUE(find_window("Form3")->isVisible());
-    const std::vector<QString> expected = {QString::fromUtf8(";   \u250C\u2500\u2500\u2510"), "", "Archiver    =  pkzip2 ",
-                                           "", "", "lf only", QString::fromUtf8("\t\u00C4\u00D6"), "no line end at the end"};
+    const std::vector<QString> expected = {QString::fromUtf8(";   \u250C\u2500\u2500\u2510"),
+                                           "",
+                                           "Archiver    =  pkzip2 ",
+                                           "",
+                                           "",
+                                           "lf only",
+                                           QString::fromUtf8("\t\u00C4\u00D6"),
+                                           "no line end at the end"};
     EXPECT_EQ(listed(), expected);
 }
 
@@ -141,58 +261,6 @@ TEST_F(ReadConfig, EveryReadMakesAListWindowAnew) {
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(find_window("Form3")->isVisible());
     EXPECT_EQ(listed(), std::vector<QString>{"second"});
-}
-
-// A file that another program was killed while writing in place: Read Config puts its old
-// content back first and says so in a box, naming the file; the list shows the old lines.
-TEST_F(ReadConfig, AFileAStoppedWriterLeftIsPutBackAndTheUserTold) {
-    const std::string path = file("in.cfg");
-    testsupport::write_file(path, kRarPkzip2Arj);
-    {
-        const files::Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-        files::Journal kept;
-        ASSERT_TRUE(files::open_journal(fd, path, path, kept, nullptr));
-        ASSERT_EQ(::pwrite(fd.get(), "HALF", 4, 0), 4);
-    }
-    read_config(path);
-    ASSERT_EQ(dialogs.calls.size(), 2u);
-    EXPECT_EQ(dialogs.calls[1].icon, QMessageBox::Information);
-    EXPECT_TRUE(dialogs.calls[1].text.startsWith(QString::fromStdString(path + ": a write to it was cut short")))
-        << dialogs.calls[1].text.toStdString();
-    EXPECT_EQ(listed(),
-              (std::vector<QString>{"RAR         =  Archiver", "PKZIP2      =  convert", "ARJ         =  convert"}));
-    EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>{"in.cfg"});
-}
-
-// Missing, empty, a directory, a FIFO (never waited on), or no name at all (Cancel): the
-// message, then the prompt again, whose answer is only kept as the name Write Config offers.
-TEST_F(ReadConfig, NoSuchFileFound) {
-    testsupport::write_file(file("empty.cfg"), "");
-    testsupport::write_file(file("next.cfg"), " YES        =  Delete Files\r\n");
-    std::filesystem::create_directory(file("dir.cfg"));
-    testsupport::FifoGuard fifo(file("fifo.cfg"));
-    for (const std::string& entered : {file("missing.cfg"), file("empty.cfg"), file("dir.cfg"), fifo.path(), std::string()}) {
-        SCOPED_TRACE(entered);
-        program = start_program(dialogs.provider(), [this] { ++ended; });
-        dialogs.calls.clear();
-        type_into("FLOGFILE", "typed");
-        dialogs.answers = {QString::fromStdString(entered), QString::fromStdString(file("next.cfg"))};
-        click("Form1", "READCONFIG");
-        expect_calls(dialogs.calls,
-                     {open_box(), {.title = "STOP", .text = "No such file found", .icon = QMessageBox::Warning}, open_box()});
-        EXPECT_TRUE(find_window("Form3")->isVisible());
-        EXPECT_TRUE(listed().empty());
-        // Nothing was read, from either name; page 1 shows the model.
-        EXPECT_EQ(checked_names("Form1"), std::vector<std::string>{});
-        EXPECT_EQ(find_control<QLineEdit>("Form1", "FLOGFILE")->text(), "");
-        click("Form1", "NEXTPAGE");
-        EXPECT_EQ(checked_names("Form2"), std::vector<std::string>{}) << "no default formats once Read Config was used";
-        dialogs.calls.clear();
-        write_config("out.cfg");
-        ASSERT_FALSE(dialogs.calls.empty());
-        EXPECT_EQ(dialogs.calls.front().field, QString::fromStdString(file("next.cfg")));
-    }
-    EXPECT_FALSE(fifo.reader_was_stuck());
 }
 
 // A name read goes through the text box into the next file byte for byte, however long and

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-
 namespace korwin::testing_ui {
 
 Dialogs ScriptedDialogs::provider() {
@@ -24,6 +23,15 @@ Dialogs ScriptedDialogs::provider() {
         .tell =
             [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
                 calls.push_back({.asked = false, .title = title, .text = text, .icon = icon});
+            },
+        .choose =
+            [this](const QString& title, const QString& text, QMessageBox::StandardButtons buttons) {
+                calls.push_back({.title = title, .text = text, .icon = QMessageBox::Question, .buttons = buttons});
+                if (choices.empty())
+                    return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+                const QMessageBox::StandardButton choice = choices.front();
+                choices.pop_front();
+                return choice;
             },
     };
 }
@@ -44,6 +52,7 @@ void UiTest::SetUp() {
 void UiTest::TearDown() {
     program.reset();
     EXPECT_TRUE(dialogs.answers.empty()) << "answers left over";
+    EXPECT_TRUE(dialogs.choices.empty()) << "choices left over";
 }
 
 void UiTest::click(const char* window, const char* name) {
@@ -80,6 +89,7 @@ void UiTest::read_config(const std::string& path) {
 
 std::string UiTest::write_config(const std::string& name) {
     dialogs.answers.push_back(QString::fromStdString(file(name)));
+    if (testsupport::file_exists(file(name))) dialogs.choices.push_back(QMessageBox::Yes);  // replace it
     click("Form2", "WRITECONFIG");
     return testsupport::file_exists(file(name)) ? testsupport::read_file(file(name)) : std::string();
 }

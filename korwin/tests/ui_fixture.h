@@ -26,11 +26,14 @@ struct DialogCall {
     QString text;   // the prompt or the message
     QString field;  // what the input box's field held at first
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;  // a question box: its buttons
 };
 
-// Answers the input boxes in turn (past the last one, as Cancel) and records every box.
+// Answers the input boxes and the questions in turn (past the last one, as Cancel, or No where
+// there is no Cancel) and records every box.
 struct ScriptedDialogs {
     std::deque<QString> answers;
+    std::deque<QMessageBox::StandardButton> choices;
     std::vector<DialogCall> calls;
     Dialogs provider();
 };
@@ -60,7 +63,7 @@ protected:
 
     // Read Config with the name typed into its input box.
     void read_config(const std::string& path);
-    // Write Config with the name typed into the save box; gives the file's bytes.
+    // Write Config with the name typed into the save box (replacing a file there); gives the file's bytes.
     std::string write_config(const std::string& name = "OUT.CFG");
 
     std::string file(const std::string& name) const { return dir.file(name); }

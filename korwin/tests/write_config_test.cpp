@@ -25,7 +25,8 @@ protected:
     }
 };
 
-TEST_F(WriteConfig, TheSaveBoxOffersTheConfigurationPathEveryTime) {
+// KORVANT.CFG in the current directory, then the file last written, or read.
+TEST_F(WriteConfig, TheSaveBoxOffersTheFileLastWrittenOrRead) {
     write_config("A.CFG");
     write_config("B.CFG");
     ASSERT_EQ(dialogs.calls.size(), 2u);
@@ -33,13 +34,12 @@ TEST_F(WriteConfig, TheSaveBoxOffersTheConfigurationPathEveryTime) {
         EXPECT_TRUE(call.asked);
         EXPECT_EQ(call.title, "Save");
         EXPECT_EQ(call.text, "Save Korvant config file as:");
-        EXPECT_EQ(call.field, "C:\\KORVANT.CFG");
     }
+    EXPECT_EQ(dialogs.calls[0].field, QString::fromStdString(file("KORVANT.CFG")));
+    EXPECT_EQ(dialogs.calls[1].field, QString::fromStdString(file("A.CFG")));
     EXPECT_TRUE(testsupport::file_exists(file("A.CFG")));
     EXPECT_TRUE(testsupport::file_exists(file("B.CFG")));
-}
 
-TEST_F(WriteConfig, AfterAReadTheSaveBoxOffersTheFileRead) {
     testsupport::write_file(file("in.cfg"), "ARJ         =  Archiver\r\n");
     click("Form2", "BACKTO1");
     read_config(file("in.cfg"));
@@ -50,14 +50,49 @@ TEST_F(WriteConfig, AfterAReadTheSaveBoxOffersTheFileRead) {
     EXPECT_EQ(dialogs.calls.front().field, QString::fromStdString(file("in.cfg")));
 }
 
-TEST_F(WriteConfig, AfterNoNameAtBothOpenPromptsTheSaveBoxOffersTheDefaultName) {
+// The answer is what is written to, as the file system takes it: never a DOS name made up here.
+TEST_F(WriteConfig, AfterAReadOfNothingTheSaveBoxOffersKorvantCfgHere) {
     click("Form2", "BACKTO1");
-    click("Form1", "READCONFIG");  // Cancel, "No such file found", Cancel
+    dialogs.answers = {QString::fromStdString(file("missing.cfg"))};
+    click("Form1", "READCONFIG");  // "No such file found", then Cancel
     click("Form1", "NEXTPAGE");
     dialogs.calls.clear();
     write_config();
     ASSERT_EQ(dialogs.calls.size(), 1u);
-    EXPECT_EQ(dialogs.calls.front().field, "C:\\KORVANT.CFG");
+    EXPECT_EQ(dialogs.calls.front().field, QString::fromStdString(file("KORVANT.CFG")));
+}
+
+// A name that exists: asked first; No gives the box again with that name, Yes replaces it.
+TEST_F(WriteConfig, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    testsupport::write_file(file("K.CFG"), "old\r\n");
+    const QString name = QString::fromStdString(file("K.CFG"));
+    dialogs.answers = {name};  // then Cancel in the box shown again
+    click("Form2", "WRITECONFIG");
+    ASSERT_EQ(dialogs.calls.size(), 3u);
+    EXPECT_EQ(dialogs.calls[1].title, "Save");
+    EXPECT_EQ(dialogs.calls[1].text, name + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(dialogs.calls[1].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(dialogs.calls[2].asked);
+    EXPECT_EQ(dialogs.calls[2].field, name);
+    EXPECT_EQ(testsupport::read_file(file("K.CFG")), "old\r\n");
+
+    dialogs.answers = {name};
+    dialogs.choices = {QMessageBox::Yes};
+    click("Form2", "WRITECONFIG");
+    EXPECT_TRUE(editor::has_line(testsupport::read_file(file("K.CFG")), " NO         =  Delete Files"));
+}
+
+// Where the user is looking: the title of the page, naming the file; no box to close.
+TEST_F(WriteConfig, ASuccessfulWriteSaysSoInTheTitle) {
+    write_config("A.CFG");
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+    const QString tail = " - written to " + QString::fromStdString(file("A.CFG"));
+    EXPECT_EQ(find_window("Form2")->windowTitle(), "Korvant Configuration editor::Editor  - PAGE 2" + tail);
+    click("Form2", "BACKTO1");
+    EXPECT_EQ(find_window("Form1")->windowTitle(), "Korvant Configuration editor::Editor - PAGE 1" + tail);
+    testsupport::write_file(file("in.cfg"), "ARJ         =  Archiver\r\n");
+    read_config(file("in.cfg"));
+    EXPECT_EQ(find_window("Form1")->windowTitle(), "Korvant Configuration editor::Editor - PAGE 1");
 }
 
 TEST_F(WriteConfig, CancelWritesNothingAndSaysNothing) {
@@ -85,13 +120,15 @@ TEST_F(WriteConfig, ANameThatCannotBeWrittenIsReportedWithItsReason) {
         std::string reason;
     };
     std::filesystem::create_directory(file("dir.cfg"));
-    for (const Case& c : {Case{file("no such dir/K.CFG"), "No such file or directory"},
-                          Case{file("dir.cfg"), "not a regular file"}}) {
+    for (const Case& c :
+         {Case{file("no such dir/K.CFG"), "No such file or directory"}, Case{file("dir.cfg"), "not a regular file"}}) {
         SCOPED_TRACE(c.name);
         dialogs.calls.clear();
         dialogs.answers.push_back(QString::fromStdString(c.name));
+        const bool exists = std::filesystem::exists(c.name);
+        if (exists) dialogs.choices.push_back(QMessageBox::Yes);
         click("Form2", "WRITECONFIG");
-        ASSERT_EQ(dialogs.calls.size(), 2u);
+        ASSERT_EQ(dialogs.calls.size(), exists ? 3u : 2u);
         const DialogCall& message = dialogs.calls.back();
         EXPECT_FALSE(message.asked);
         EXPECT_EQ(message.icon, QMessageBox::Critical);
@@ -116,13 +153,13 @@ TEST_F(WriteConfig, AFailedWriteLeavesTheOldFileAsItWas) {
         chmod(dir.path().c_str(), 0755);
     }
     EXPECT_EQ(testsupport::read_file(file("K.CFG")), "old contents\r\n");
-    ASSERT_EQ(dialogs.calls.size(), 4u);
-    for (const std::size_t told : {1, 3}) {
+    ASSERT_EQ(dialogs.calls.size(), 6u);  // each: the save box, replace it?, the message
+    for (const std::size_t told : {2, 5}) {
         EXPECT_EQ(dialogs.calls[told].icon, QMessageBox::Critical);
         EXPECT_TRUE(dialogs.calls[told].text.contains(QString::fromStdString(file("K.CFG"))))
             << dialogs.calls[told].text.toStdString();
     }
-    EXPECT_TRUE(dialogs.calls[3].text.contains("Permission denied")) << dialogs.calls[3].text.toStdString();
+    EXPECT_TRUE(dialogs.calls[5].text.contains("Permission denied")) << dialogs.calls[5].text.toStdString();
     EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>{"K.CFG"}) << "no temporary file left";
 }
 

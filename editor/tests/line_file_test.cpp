@@ -1,0 +1,65 @@
+// The list window's lines read again from the file through the sparse index: the same lines,
+// cut the same way, as the reader met them, wherever the pieces of the file happened to end.
+#include "editor/line_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/line_splitter.h"
+#include "tests/support/temp_dir.h"
+
+namespace editor {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& bytes) {
+    std::vector<std::string> lines;
+    EditorSettings scratch;
+    read_config_bytes(bytes, scratch, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+TEST(LineFile, ReadsAgainEveryLineAsTheReaderMetIt) {
+    std::mt19937 random(7);
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", "\n\r\n", "\r\r\n"};
+    std::string bytes;
+    while (bytes.size() < 300000) {
+        bytes += std::string(random() % 90, static_cast<char>('a' + random() % 26));
+        bytes += ends[random() % ends.size()];
+    }
+    // A CR LF cut between two reads of the file, and a line longer than any line kept.
+    bytes.resize(std::size_t{1} << 16);
+    bytes.back() = '\r';
+    bytes += "\nafter the cut\r\n" + std::string(kLongestLine + 100, 'L') + "\r\nlast, no line end";
+
+    testsupport::TempDir dir;
+    testsupport::write_file(dir.file("in.cfg"), bytes);
+    Editor editor = start_editor();
+    LineFile file;
+    ASSERT_EQ(read_config(editor, dir.file("in.cfg"), &file).outcome, ReadOutcome::read);
+    const std::vector<std::string> expected = lines_of(bytes);
+    ASSERT_EQ(file.count, expected.size());
+    EXPECT_EQ(file.longest, kLongestLine);
+    EXPECT_EQ(file.block_starts.size(), (expected.size() + kLinesPerBlock - 1) / kLinesPerBlock);
+    // Backwards and by jumps, as a list scrolls.
+    for (std::size_t i = expected.size(); i-- > 0;) ASSERT_EQ(line_at(file, i), expected[i]) << i;
+    for (std::size_t i = 0; i < expected.size(); i += 37) ASSERT_EQ(line_at(file, i), expected[i]) << i;
+    EXPECT_EQ(line_at(file, expected.size()), "");
+}
+
+// The file replaced under its name after the read: the list keeps what was read.
+TEST(LineFile, KeepsTheFileAsReadWhenItIsReplaced) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir.file("in.cfg"), "one\r\ntwo\r\n");
+    Editor editor = start_editor();
+    LineFile file;
+    ASSERT_EQ(read_config(editor, dir.file("in.cfg"), &file).outcome, ReadOutcome::read);
+    ASSERT_TRUE(write_config(editor, [&](const std::string&) { return dir.file("in.cfg"); }).ok);
+    EXPECT_EQ(line_at(file, 1), "two");
+}
+
+}  // namespace
+}  // namespace editor
