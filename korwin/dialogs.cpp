@@ -1,6 +1,8 @@
 #include "korwin/dialogs.h"
 
 #include <QApplication>
+#include <QCompleter>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QScreen>
@@ -31,6 +33,16 @@ void fit_to_text(QInputDialog& box, QLineEdit* field) {
     field->setMinimumWidth(std::max(field->sizeHint().width(), std::min(wanted, room)));
 }
 
+// Names complete as they are typed, from the file system.
+void complete_file_names(QLineEdit* field) {
+    auto* files = new QFileSystemModel(field);
+    files->setRootPath(QString());
+    files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    auto* completer = new QCompleter(files, field);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    field->setCompleter(completer);
+}
+
 }  // namespace
 
 Dialogs standard_dialogs() {
@@ -45,6 +57,7 @@ Dialogs standard_dialogs() {
                 for (QLineEdit* field : box.findChildren<QLineEdit*>()) {
                     field->setMaxLength(std::numeric_limits<int>::max());
                     fit_to_text(box, field);
+                    complete_file_names(field);
                 }
                 return box.exec() == QDialog::Accepted ? box.textValue() : QString();
             },

@@ -8,7 +8,7 @@
 namespace korwin {
 
 struct Dialogs {
-    // An input box with OK and Cancel, its field filled with `text`; Cancel gives empty text.
+    // An input box for a file name with OK and Cancel, its field filled with `text`; Cancel gives empty text.
     std::function<QString(const QString& title, const QString& prompt, const QString& text)> ask;
     // A message box with one OK button.
     std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)> tell;
@@ -18,7 +18,7 @@ struct Dialogs {
         choose;
 };
 
-// QInputDialog and QMessageBox over the active window.
+// QInputDialog (completing file names as they are typed) and QMessageBox over the active window.
 Dialogs standard_dialogs();
 
 }  // namespace korwin

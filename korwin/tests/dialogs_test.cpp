@@ -1,5 +1,7 @@
 // The real input and message boxes: their titles, texts, icons and buttons, and what they give.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -14,6 +16,7 @@
 #include <functional>
 
 #include "korwin/dialogs.h"
+#include "tests/support/temp_dir.h"
 
 namespace korwin {
 namespace {
@@ -88,12 +91,55 @@ TEST(StandardDialogs, TheInputBoxIsWideEnoughForTheNameOffered) {
                 } else {
                     // The text starts at the field's left edge and ends before its right edge.
                     EXPECT_EQ(field->cursorPositionAt(QPoint(0, field->height() / 2)), 0);
-                    EXPECT_EQ(field->cursorPositionAt(QPoint(field->width() - 1, field->height() / 2)), c.offered.size());
+                    EXPECT_EQ(field->cursorPositionAt(QPoint(field->width() - 1, field->height() / 2)),
+                              c.offered.size());
                 }
                 qobject_cast<QDialog*>(box)->reject();
             },
             [&] { dialogs.ask("Save", "Save Korvant config file as:", c.offered); });
     }
+}
+
+// The Open File and Save boxes complete a path from the file system as it is typed.
+TEST(StandardDialogs, TheInputBoxCompletesFileNames) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir.file("KORVANT.CFG"), "");
+    testsupport::write_file(dir.file("OTHER.CFG"), "");
+    const Dialogs dialogs = standard_dialogs();
+    const QString typed = QString::fromStdString(dir.file("KOR"));
+    const QString answer = [&] {
+        QString given;
+        with_modal_box(
+            [&](QWidget* box) {
+                auto* field = box->findChild<QLineEdit*>();
+                ASSERT_TRUE(field);
+                QCompleter* completer = field->completer();
+                ASSERT_TRUE(completer);
+                box->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+                field->setFocus();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+                field->clear();
+                // At a typist's pace: the file system model reads a folder while the next keys come.
+                for (QChar c : typed) {
+                    QTest::keyClick(field, c.toLatin1());
+                    QTest::qWait(20);
+                }
+                EXPECT_TRUE(QTest::qWaitFor([&] { return completer->completionCount() == 1; }, 5000));
+                EXPECT_EQ(completer->currentCompletion(), QString::fromStdString(dir.file("KORVANT.CFG")));
+                // Taking the completion from its list, as Enter on the list's row does.
+                QAbstractItemView* popup = completer->popup();
+                if (popup && popup->isVisible()) {
+                    popup->setCurrentIndex(completer->completionModel()->index(0, 0));
+                    QTest::keyClick(popup, Qt::Key_Return);
+                }
+                EXPECT_EQ(field->text(), QString::fromStdString(dir.file("KORVANT.CFG")));
+                qobject_cast<QDialog*>(box)->accept();
+            },
+            [&] { given = dialogs.ask("Open File", "Enter full path + filename of Korvant.Cfg", QString()); });
+        return given;
+    }();
+    EXPECT_EQ(answer, QString::fromStdString(dir.file("KORVANT.CFG")));
 }
 
 TEST(StandardDialogs, TheMessageBoxHasItsTitleTextIconAndOneOk) {
