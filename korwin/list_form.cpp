@@ -14,6 +14,7 @@ ListForm make_list_window() {
     form.list = new LineListView(form.window.get());
     place_control(form.list, form.window.get(), "List1", {120, 120, 6612, 3672});
     paint_list(form.list);
+    form.list->setAccessibleName("Lines of the file");
     // The frames of a configuration file line up only in a font of one width.
     form.list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     form.list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -13,6 +13,7 @@ const QColor kFormGrey{192, 192, 192};
 const QColor kLabelBlue{0, 0, 255};
 const QColor kListWhite{255, 255, 255};
 const QColor kListText{64, 64, 64};
+const QColor kFocusedBox{255, 255, 255};
 
 void set_colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -48,7 +49,13 @@ void paint_form(QWidget* form) {
 
 void paint_label(QLabel* label) { set_colour(label, QPalette::WindowText, kLabelBlue); }
 
-void paint_text_box(QLineEdit* box) { set_colour(box, QPalette::Base, kFormGrey); }
+void paint_text_box(QLineEdit* box) {
+    set_colour(box, QPalette::Base, kFormGrey);
+    // The grey box shows little of the focus but a thin cursor: it turns white while it has it.
+    QObject::connect(qApp, &QApplication::focusChanged, box, [box](const QWidget* old, const QWidget* now) {
+        if (old == box || now == box) set_colour(box, QPalette::Base, now == box ? kFocusedBox : kFormGrey);
+    });
+}
 
 void paint_list(QListView* list) {
     QPalette palette = list->palette();

@@ -44,8 +44,11 @@ QLineEdit* add_text_box(QWidget* frame, const QString& name, Twips place) {
     return box;
 }
 
-void add_label(QWidget* frame, const QString& name, const QString& caption, Twips place) {
-    paint_label(add_control<QLabel>(frame, name, caption, place));
+// The label names its box, also to a screen reader.
+void add_label(QWidget* frame, const QString& name, const QString& caption, Twips place, QWidget* box) {
+    auto* label = add_control<QLabel>(frame, name, caption, place);
+    label->setBuddy(box);
+    paint_label(label);
 }
 
 }  // namespace
@@ -68,15 +71,16 @@ Page1Form make_page_1() {
                                                from_ascii(flag.caption), box.place);
         tabs.emplace_back(box.tab, page.flags[i]);
     }
-    add_label(names, "Label1", kLogFileLabel, {240, 3480, 855, 255});
     page.log_file = add_text_box(names, "FLOGFILE", {240, 3720, 6615, 285});
-    add_label(names, "Label3", kCommentFileLabel, {240, 4320, 1452, 252});
     page.comment_file = add_text_box(names, "FCOMMENTFILE", {240, 4560, 6615, 285});
+    add_label(names, "Label1", kLogFileLabel, {240, 3480, 855, 255}, page.log_file);
+    add_label(names, "Label3", kCommentFileLabel, {240, 4320, 1452, 252}, page.comment_file);
     page.read_config = add_command_button(form, "READCONFIG", "Read Config", {7320, 360, 1215, 375});
     page.next_page = add_command_button(form, "NEXTPAGE", "Next Page", {7320, 840, 1215, 375});
     page.exit = add_command_button(form, "Command1", "Exit", {7320, 1320, 1215, 375});
-    tabs.insert(tabs.end(), {{13, page.log_file}, {14, page.comment_file}, {18, page.exit}, {19, page.next_page},
-                             {20, page.read_config}});
+    tabs.insert(
+        tabs.end(),
+        {{13, page.log_file}, {14, page.comment_file}, {18, page.exit}, {19, page.next_page}, {20, page.read_config}});
     page.window->set_tab_order(std::move(tabs));
     return page;
 }

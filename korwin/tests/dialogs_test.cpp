@@ -1,5 +1,6 @@
 // The real input and message boxes: their titles, texts, icons and buttons, and what they give.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -55,6 +56,10 @@ TEST(StandardDialogs, TheInputBoxGivesTheTextOnOkAndNothingOnCancel) {
                 EXPECT_EQ(button_texts(box), (QStringList{"Cancel", "OK"}));
                 auto* field = box->findChild<QLineEdit*>();
                 ASSERT_TRUE(field);
+                // A screen reader speaks the prompt for the field.
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+                ASSERT_TRUE(accessible);
+                EXPECT_EQ(accessible->text(QAccessible::Name), "Save Korvant config file as:");
                 field->setText(QString(40000, 'N'));  // no limit on a name's length
                 ok ? box->accept() : box->reject();
             },

@@ -1,10 +1,13 @@
 // The three windows as designed: every control by name, kind, caption, frame, place and tab
 // order, the windows' captions and places, and their colours.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -238,6 +241,37 @@ TEST_F(Forms, GreyFormsBlueLabelsGreyTextBoxesWhiteList) {
     auto* list = find_control<QListView>("Form3", "List1");
     EXPECT_EQ(pixel(list, list->rect().center()), QColor(255, 255, 255));
     EXPECT_EQ(list->palette().color(QPalette::Text), QColor(64, 64, 64));
+}
+
+QString spoken_name(QWidget* control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// What a screen reader speaks for each input box, check box, option, button and the list: the
+// boxes by their labels, the rest by their captions, the list by a name of its own.
+TEST_F(Forms, EveryControlHasANameAScreenReaderSpeaks) {
+    testsupport::write_file(file("in.cfg"), "line\r\n");
+    read_config(file("in.cfg"));
+    click("Form1", "NEXTPAGE");
+    EXPECT_EQ(spoken_name(find_control<QWidget>("Form1", "FLOGFILE")), "Log File");
+    EXPECT_EQ(spoken_name(find_control<QWidget>("Form1", "FCOMMENTFILE")), "Comment File");
+    EXPECT_EQ(spoken_name(find_control<QWidget>("Form3", "List1")), "Lines of the file");
+    int controls = 0;
+    for (const char* form : {"Form1", "Form2", "Form3"}) {
+        for (QWidget* control : find_window(form)->findChildren<QWidget*>()) {
+            const bool input = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                               qobject_cast<QAbstractItemView*>(control);
+            if (!input) continue;
+            ++controls;
+            const QString name = spoken_name(control);
+            EXPECT_FALSE(name.isEmpty()) << form << " " << control->objectName().toStdString();
+            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                EXPECT_EQ(name, button->text());
+            }
+        }
+    }
+    EXPECT_EQ(controls, 10 + 2 + 3 + 15 + 15 + 3 + 2);
 }
 
 }  // namespace

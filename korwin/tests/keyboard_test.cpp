@@ -186,5 +186,67 @@ TEST_F(Keyboard, TheListWindowTakesTheFocusAtItsList) {
     EXPECT_EQ(tab_through(2), (std::vector<QString>{"List1", "Command1"}));
 }
 
+// Ctrl+O Read Config, PgDn and PgUp between the pages, Ctrl+S Write Config (of what both pages
+// show), Ctrl+L the list again, Ctrl+Q Exit.
+TEST_F(Keyboard, ShortcutsRunTheCommands) {
+    testsupport::write_file(file("in.cfg"), " YES        =  Delete Files\r\n");
+    activate("Form1");
+    dialogs.answers = {QString::fromStdString(file("in.cfg"))};
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].title, "Open File");
+    EXPECT_EQ(checked_names("Form1"), std::vector<std::string>{"FDELETEFILES"});
+    click("Form3", "Command1");
+    activate("Form1");
+    press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(find_window("Form3")->isVisible()) << "shown again, not read again";
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+
+    // Ctrl+S on page 1 takes page 1 as it stands.
+    activate("Form1");
+    find_control<QWidget>("Form1", "FLOGFILE")->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "x.log");
+    dialogs.answers = {QString::fromStdString(file("one.cfg"))};
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(has_line(testsupport::read_file(file("one.cfg")), "x.log           = log file location"));
+
+    press(Qt::Key_PageDown);
+    EXPECT_TRUE(find_window("Form2")->isVisible());
+    EXPECT_FALSE(find_window("Form1")->isVisible());
+    activate("Form2");
+    press(Qt::Key_Down);  // the focus on the option group: the next option
+    dialogs.answers = {QString::fromStdString(file("two.cfg"))};
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(testsupport::file_exists(file("two.cfg")));
+    press(Qt::Key_PageUp);
+    EXPECT_TRUE(find_window("Form1")->isVisible());
+    EXPECT_FALSE(find_window("Form2")->isVisible());
+
+    activate("Form1");
+    dialogs.calls.clear();
+    press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.calls.empty()) << "nothing left to save";
+    EXPECT_EQ(ended, 1);
+    check("Form1", "FRECURSE", true);
+    activate("Form1");
+    press(Qt::Key_Q, Qt::ControlModifier);  // Cancel
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, "Save changes?");
+    EXPECT_EQ(ended, 1);
+}
+
+// The text box with the focus stands out of the grey form: white while it has it.
+TEST_F(Keyboard, TheTextBoxWithTheFocusShowsIt) {
+    activate("Form1");
+    auto* log = find_control<QWidget>("Form1", "FLOGFILE");
+    const auto colour = [log] { return log->grab().toImage().pixelColor(log->rect().center()); };
+    EXPECT_EQ(colour(), QColor(192, 192, 192));
+    while (focused() != "FLOGFILE") press(Qt::Key_Tab);
+    EXPECT_EQ(colour(), QColor(255, 255, 255));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "FCOMMENTFILE");
+    EXPECT_EQ(colour(), QColor(192, 192, 192));
+}
+
 }  // namespace
 }  // namespace korwin::testing_ui
