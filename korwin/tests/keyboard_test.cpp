@@ -208,7 +208,7 @@ TEST_F(Keyboard, ShortcutsRunTheCommands) {
     QTest::keyClicks(QApplication::focusWidget(), "x.log");
     dialogs.answers = {QString::fromStdString(file("one.cfg"))};
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(has_line(testsupport::read_file(file("one.cfg")), "x.log           = log file location"));
+    EXPECT_TRUE(editor::has_line(testsupport::read_file(file("one.cfg")), "x.log           = log file location"));
 
     press(Qt::Key_PageDown);
     EXPECT_TRUE(find_window("Form2")->isVisible());
