@@ -55,7 +55,7 @@ void add_label(QWidget* frame, const QString& name, const QString& caption, Twip
 
 Page1Form make_page_1() {
     Page1Form page;
-    page.window = make_form("Form1", "Korvant Configuration editor::Editor - PAGE 1", {1380, 2376, 8628, 5304});
+    page.window = make_form("Form1", "Korvant Configuration Editor - PAGE 1", {1380, 2376, 8628, 5304});
     QWidget* form = page.window.get();
     const std::array<QGroupBox*, 2> frames = {
         add_control<QGroupBox>(form, "Frame3D1", "Options", {120, 240, 3495, 2775}),

@@ -44,7 +44,7 @@ constexpr std::array<ArchiverControls, editor::kArchiverCount> kPlaces = {{
 
 Page2Form make_page_2() {
     Page2Form page;
-    page.window = make_form("Form2", "Korvant Configuration editor::Editor  - PAGE 2", {132, 2388, 7920, 5064});
+    page.window = make_form("Form2", "Korvant Configuration Editor  - PAGE 2", {132, 2388, 7920, 5064});
     QWidget* form = page.window.get();
     auto* main_archiver = add_control<QGroupBox>(form, "Frame3D1", "Main Archiver", {120, 240, 3015, 4575});
     auto* to_convert = add_control<QGroupBox>(form, "Frame3D2", "Files to Convert", {3120, 240, 3015, 4575});

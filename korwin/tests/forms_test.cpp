@@ -159,7 +159,7 @@ class Forms : public UiTest {};
 TEST_F(Forms, Page1) {
     QWidget* window = find_window("Form1");
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->windowTitle(), "Korvant Configuration editor::Editor - PAGE 1");
+    EXPECT_EQ(window->windowTitle(), "Korvant Configuration Editor - PAGE 1");
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(92, 158));
     EXPECT_EQ(window->size(), QSize(575, 354));
     expect_controls("Form1", kPage1);
@@ -170,7 +170,7 @@ TEST_F(Forms, Page2) {
     click("Form1", "NEXTPAGE");
     QWidget* window = find_window("Form2");
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->windowTitle(), "Korvant Configuration editor::Editor  - PAGE 2");
+    EXPECT_EQ(window->windowTitle(), "Korvant Configuration Editor  - PAGE 2");
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(9, 159));
     EXPECT_EQ(window->size(), QSize(528, 338));
     expect_controls("Form2", kPage2);

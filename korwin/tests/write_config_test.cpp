@@ -87,12 +87,12 @@ TEST_F(WriteConfig, ASuccessfulWriteSaysSoInTheTitle) {
     write_config("A.CFG");
     EXPECT_EQ(dialogs.calls.size(), 1u);
     const QString tail = " - written to " + QString::fromStdString(file("A.CFG"));
-    EXPECT_EQ(find_window("Form2")->windowTitle(), "Korvant Configuration editor::Editor  - PAGE 2" + tail);
+    EXPECT_EQ(find_window("Form2")->windowTitle(), "Korvant Configuration Editor  - PAGE 2" + tail);
     click("Form2", "BACKTO1");
-    EXPECT_EQ(find_window("Form1")->windowTitle(), "Korvant Configuration editor::Editor - PAGE 1" + tail);
+    EXPECT_EQ(find_window("Form1")->windowTitle(), "Korvant Configuration Editor - PAGE 1" + tail);
     testsupport::write_file(file("in.cfg"), "ARJ         =  Archiver\r\n");
     read_config(file("in.cfg"));
-    EXPECT_EQ(find_window("Form1")->windowTitle(), "Korvant Configuration editor::Editor - PAGE 1");
+    EXPECT_EQ(find_window("Form1")->windowTitle(), "Korvant Configuration Editor - PAGE 1");
 }
 
 TEST_F(WriteConfig, CancelWritesNothingAndSaysNothing) {
