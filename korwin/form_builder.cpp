@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -57,6 +58,11 @@ void FormWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
     else
         event->accept();
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (on_resize) on_resize(event->size());
 }
 
 void FormWindow::setVisible(bool visible) {

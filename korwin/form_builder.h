@@ -41,12 +41,14 @@ public:
     QString caption;                            // as designed; the title may carry more after it
     QPoint place;                               // of the frame's top left corner, as designed
     std::vector<QPointer<QWidget>> keep_clear;  // controls of other windows
+    std::function<void(QSize)> on_resize;       // a form that can be resized places its controls
 
     void set_tab_order(TabStops stops);
     void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

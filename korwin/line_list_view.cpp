@@ -1,21 +1,151 @@
 #include "korwin/line_list_view.h"
 
-namespace korwin {
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QToolTip>
 
-LineListView::LineListView(QWidget* parent) : QListView(parent) {
-    // Every row is one line of text: the view need not measure each of many thousand rows.
-    setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(2000);
+#include <algorithm>
+
+namespace korwin {
+namespace {
+
+constexpr int kMargin = 2;  // between the list's edge and the text
+
+}  // namespace
+
+LineListView::LineListView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
 }
 
-QModelIndex LineListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    if (action == MoveEnd && layoutMode() == QListView::Batched) {
-        // The rows not yet laid out have no place to scroll to: lay out the rest now.
-        setLayoutMode(QListView::SinglePass);
-        doItemsLayout();
+void LineListView::set_model(QAbstractItemModel* model, int longest) {
+    model_ = model;
+    longest_ = longest;
+    current_ = -1;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    update_scroll_bars();
+    viewport()->update();
+}
+
+int LineListView::rows() const { return model_ ? model_->rowCount() : 0; }
+
+int LineListView::row_height() const { return std::max(1, fontMetrics().lineSpacing()); }
+
+int LineListView::visible_rows() const { return std::max(1, viewport()->height() / row_height()); }
+
+void LineListView::update_scroll_bars() {
+    QScrollBar* down = verticalScrollBar();
+    down->setRange(0, std::max(0, rows() - visible_rows()));
+    down->setPageStep(visible_rows());
+    down->setSingleStep(1);
+    QScrollBar* across = horizontalScrollBar();
+    const int width = 2 * kMargin + longest_ * fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    across->setRange(0, std::max(0, width - viewport()->width()));
+    across->setPageStep(viewport()->width());
+    across->setSingleStep(fontMetrics().horizontalAdvance(QLatin1Char('M')));
+}
+
+QRect LineListView::row_rect(int row) const {
+    const int shown = row - verticalScrollBar()->value();
+    if (row < 0 || row >= rows() || shown < 0 || shown * row_height() >= viewport()->height()) return {};
+    return {0, shown * row_height(), viewport()->width(), row_height()};
+}
+
+int LineListView::row_at(QPoint point) const {
+    const int row = verticalScrollBar()->value() + point.y() / row_height();
+    return point.y() >= 0 && row < rows() ? row : -1;
+}
+
+void LineListView::set_current_row(int row) {
+    if (rows() == 0) return;
+    current_ = std::clamp(row, 0, rows() - 1);
+    QScrollBar* down = verticalScrollBar();
+    if (current_ < down->value())
+        down->setValue(current_);
+    else if (current_ >= down->value() + visible_rows())
+        down->setValue(current_ - visible_rows() + 1);
+    viewport()->update();
+}
+
+void LineListView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const int first = verticalScrollBar()->value();
+    const int height = row_height();
+    const int x = kMargin - horizontalScrollBar()->value();
+    for (int row = first, y = 0; row < rows() && y < viewport()->height(); ++row, y += height) {
+        const QRect rect(0, y, viewport()->width(), height);
+        const bool current = row == current_;
+        if (current)
+            painter.fillRect(rect,
+                             palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+        painter.setPen(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
+        const QString text = model_->index(row, 0).data().toString();
+        painter.drawText(QRect(x, y, viewport()->width() - x + horizontalScrollBar()->maximum() + 1, height),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs, text);
+        if (current && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect;
+            focus.backgroundColor = palette().color(QPalette::Highlight);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
     }
-    return QListView::moveCursor(action, modifiers);
+}
+
+void LineListView::keyPressEvent(QKeyEvent* event) {
+    const int page = visible_rows();
+    const int at = current_ < 0 ? verticalScrollBar()->value() : current_;
+    QScrollBar* across = horizontalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Up: set_current_row(current_ < 0 ? at : at - 1); break;
+    case Qt::Key_Down: set_current_row(current_ < 0 ? at : at + 1); break;
+    case Qt::Key_PageUp: set_current_row(at - page); break;
+    case Qt::Key_PageDown: set_current_row(at + page); break;
+    case Qt::Key_Home: set_current_row(0); break;
+    case Qt::Key_End: set_current_row(rows() - 1); break;
+    case Qt::Key_Left: across->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Right: across->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void LineListView::mousePressEvent(QMouseEvent* event) {
+    const int row = row_at(event->position().toPoint());
+    if (row >= 0) set_current_row(row);
+    setFocus(Qt::MouseFocusReason);
+}
+
+void LineListView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    update_scroll_bars();
+}
+
+void LineListView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) update_scroll_bars();
+}
+
+bool LineListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && model_) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = row_at(help->pos());
+        const QString tip = row >= 0 ? model_->index(row, 0).data(Qt::ToolTipRole).toString() : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 }  // namespace korwin

@@ -14,7 +14,11 @@ struct ListForm {
     LineListModel* lines = nullptr;
 };
 
-// The window, empty; Ok and the window manager's close hide it.
+// The window, empty; Ok and the window manager's close hide it. It can be made larger than
+// designed, not smaller: the list grows with it and Ok keeps its place beside the list.
 ListForm make_list_window();
+
+// The lines of a file read, in place of any the list showed.
+void show_lines(ListForm& form, editor::LineFile lines);
 
 }  // namespace korwin

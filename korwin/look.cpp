@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QStyleFactory>
 
 namespace korwin {
@@ -57,7 +56,7 @@ void paint_text_box(QLineEdit* box) {
     });
 }
 
-void paint_list(QListView* list) {
+void paint_list(QWidget* list) {
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, kListWhite);
     palette.setColor(QPalette::Text, kListText);

@@ -3,7 +3,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListView;
 class QWidget;
 
 namespace korwin {
@@ -16,6 +15,6 @@ void prepare_application();
 void paint_form(QWidget* form);       // grey background and buttons
 void paint_label(QLabel* label);      // blue text on the form's grey
 void paint_text_box(QLineEdit* box);  // grey in place of the usual white; white while it has the focus
-void paint_list(QListView* list);     // dark grey text on white
+void paint_list(QWidget* list);       // dark grey text on white
 
 }  // namespace korwin

@@ -139,7 +139,7 @@ void read_config_named(Program& program, const std::string& entered) {
             program.list = make_list_window();
             // Read Config is a command of page 1: the list must not cover the page's commands.
             program.list->window->keep_clear = {program.page1.read_config, program.page1.next_page, program.page1.exit};
-            program.list->lines->set_lines(std::move(lines));
+            show_lines(*program.list, std::move(lines));
             program.list->window->show();
             show_page_1_controls(program.page1, program.editor.page1);
             if (program.page2) show_page_2_controls(*program.page2, *program.editor.page2);

@@ -1,6 +1,5 @@
 // korwin's command line: --version, --help and wrong use as a process; `korwin FILE`, whose Read
 // Config at start gives what Read Config with FILE typed into its Open File box gives.
-#include <QListView>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 
 #include "editor/tests/model_helpers.h"
 #include "korvant/version.h"
+#include "korwin/line_list_view.h"
 #include "korwin/tests/ui_fixture.h"
 #include "tests/support/process.h"
 
@@ -60,7 +60,7 @@ TEST_F(StartWithFile, TheFileIsReadWithoutAsking) {
     testsupport::write_file(file("in.cfg"), "ARJ         =  Archiver\r\n YES        =  Recurse Subdirs\r\n");
     read_config_named(*program, file("in.cfg"));
     EXPECT_TRUE(dialogs.calls.empty());
-    auto* list = find_control<QListView>("Form3", "List1");
+    auto* list = find_control<LineListView>("Form3", "List1");
     ASSERT_TRUE(list && list->isVisible());
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(checked_names("Form1"), std::vector<std::string>{"FRECURSE"});

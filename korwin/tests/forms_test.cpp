@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -18,6 +17,7 @@
 #include <cmath>
 #include <vector>
 
+#include "korwin/line_list_view.h"
 #include "korwin/tests/ui_fixture.h"
 
 namespace korwin::testing_ui {
@@ -238,7 +238,7 @@ TEST_F(Forms, GreyFormsBlueLabelsGreyTextBoxesWhiteList) {
         auto* box = find_control<QLineEdit>("Form1", name);
         EXPECT_EQ(pixel(box, box->rect().center()), QColor(192, 192, 192)) << name;
     }
-    auto* list = find_control<QListView>("Form3", "List1");
+    auto* list = find_control<LineListView>("Form3", "List1");
     EXPECT_EQ(pixel(list, list->rect().center()), QColor(255, 255, 255));
     EXPECT_EQ(list->palette().color(QPalette::Text), QColor(64, 64, 64));
 }
@@ -261,7 +261,7 @@ TEST_F(Forms, EveryControlHasANameAScreenReaderSpeaks) {
     for (const char* form : {"Form1", "Form2", "Form3"}) {
         for (QWidget* control : find_window(form)->findChildren<QWidget*>()) {
             const bool input = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
-                               qobject_cast<QAbstractItemView*>(control);
+                               qobject_cast<LineListView*>(control);
             if (!input) continue;
             ++controls;
             const QString name = spoken_name(control);

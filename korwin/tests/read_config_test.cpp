@@ -1,7 +1,6 @@
 // Read Config through page 1: its input box, the list window, the not-found flow, and what the
 // pages show afterwards.
 #include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 
 #include "editor/tests/model_helpers.h"
 #include "files/journal.h"
+#include "korwin/line_list_view.h"
 #include "korwin/tests/ui_fixture.h"
 #include "tests/support/fifo_guard.h"
 #include "tests/support/golden.h"
@@ -28,7 +28,7 @@ const char* const kRarPkzip2Arj = "RAR         =  Archiver\r\nPKZIP2      =  con
 
 std::vector<QString> listed() {
     std::vector<QString> rows;
-    auto* list = find_control<QListView>("Form3", "List1");
+    auto* list = find_control<LineListView>("Form3", "List1");
     if (!list) return rows;
     for (int row = 0; row < list->model()->rowCount(); ++row)
         rows.push_back(list->model()->index(row, 0).data().toString());

@@ -1,7 +1,6 @@
 // The editor on a real X display of 1024x768 under a plain window manager (Xvfb and twm): where
 // its windows stand, frame included, and what the list window shows of a long file.
 #include <QApplication>
-#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "korwin/line_list_view.h"
 #include "korwin/look.h"
 #include "korwin/program.h"
 #include "korwin/tests/qt_printers.h"
@@ -78,10 +78,10 @@ protected:
     void restart() {
         program.reset();
         // Every Open File box is answered with `file`.
-        Dialogs dialogs{.ask = [this](const QString&, const QString&, const QString&) { return QString::fromStdString(file); },
-                        .tell = [](QMessageBox::Icon, const QString&, const QString& text) {
-                            ADD_FAILURE() << "unexpected message: " << text.toStdString();
-                        }};
+        Dialogs dialogs{
+            .ask = [this](const QString&, const QString&, const QString&) { return QString::fromStdString(file); },
+            .tell = [](QMessageBox::Icon, const QString&,
+                       const QString& text) { ADD_FAILURE() << "unexpected message: " << text.toStdString(); }};
         program = start_program(dialogs, [] {});
     }
 
@@ -125,7 +125,8 @@ TEST_F(OnX11, TheListWindowLeavesPage1sCommandButtonsFree) {
         const auto clear = [&] {
             const QRect list = window->windowHandle()->frameGeometry();
             return QRect(0, 0, 1024, 768).contains(list) && !list.intersects(on_screen(program->page1.read_config)) &&
-                   !list.intersects(on_screen(program->page1.next_page)) && !list.intersects(on_screen(program->page1.exit));
+                   !list.intersects(on_screen(program->page1.next_page)) &&
+                   !list.intersects(on_screen(program->page1.exit));
         };
         EXPECT_TRUE(QTest::qWaitFor(clear, kWaitMs)) << testing::PrintToString(window->windowHandle()->frameGeometry());
     }
@@ -142,7 +143,7 @@ TEST_F(OnX11, TheLastLineShowsWholeAtTheEnd) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << (c.keys ? ", Ctrl+End" : ", scroll bar"));
         write_lines(100000, c.width);
         program->page1.read_config->click();
-        QListView* list = program->list->list;
+        LineListView* list = program->list->list;
         QWidget* window = program->list->window.get();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kWaitMs));
         EXPECT_EQ(list->horizontalScrollBar()->isVisible(), c.width == 200);
@@ -150,19 +151,16 @@ TEST_F(OnX11, TheLastLineShowsWholeAtTheEnd) {
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window, kWaitMs));
             QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
-        }
-        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
-        if (!c.keys) {
-            // Once the scroll bar has grown to its full length.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(last).isValid(); }, kWaitMs));
+        } else {
             list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         }
+        const int last = list->model()->rowCount() - 1;
         const auto shown_whole = [&] {
-            const QRect row = list->visualRect(last);
+            const QRect row = list->row_rect(last);
             return row.isValid() && row.top() >= 0 && row.bottom() <= list->viewport()->rect().bottom();
         };
         EXPECT_TRUE(QTest::qWaitFor(shown_whole, kWaitMs))
-            << "last row at " << list->visualRect(last).y() << " of " << list->viewport()->height();
+            << "last row at " << list->row_rect(last).y() << " of " << list->viewport()->height();
     }
 }
 
