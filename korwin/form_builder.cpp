@@ -36,6 +36,21 @@ void FormWindow::set_tab_order(TabStops stops) {
     for (std::size_t i = 1; i < tab_order_.size(); ++i) QWidget::setTabOrder(tab_order_[i - 1], tab_order_[i]);
 }
 
+void FormWindow::stand_where(const FormWindow& other) {
+    const QWindow* handle = other.windowHandle();
+    const QPoint frame = handle ? handle->framePosition() : other.pos();
+    place = frame;
+    if (placing_ == Placing::before_first_show) return;
+    requested_ = best_place();
+    move(requested_);
+    // Shown again, the frame may land off the place asked for: corrected as at the first show.
+    if (windowHandle() && placing_ == Placing::done) {
+        placing_ = Placing::until_exposed;
+        corrections_left_ = 3;
+        windowHandle()->installEventFilter(this);
+    }
+}
+
 QWidget* FormWindow::first_tab_stop() const {
     const auto stop = std::find_if(tab_order_.begin(), tab_order_.end(), [this](QWidget* control) {
         return (control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(this);

@@ -44,6 +44,9 @@ public:
     std::function<void(QSize)> on_resize;       // a form that can be resized places its controls
 
     void set_tab_order(TabStops stops);
+    // The next show puts this form's frame where `other`'s frame stands (on the screen, as far
+    // as the form fits).
+    void stand_where(const FormWindow& other);
     void setVisible(bool visible) override;
 
 protected:

@@ -7,7 +7,8 @@ class QWidget;
 
 namespace korwin {
 
-// What every run of the editor sets up once its QApplication exists: a style with raised buttons
+// What every run of the editor sets up once its QApplication exists: the suite's icon on its
+// windows, a style with raised buttons
 // and sunken boxes and frames, and no quitting when the last window closes (only Exit or closing a
 // page ends the program: not the list window, nor a page hidden).
 void prepare_application();

@@ -99,16 +99,21 @@ void add_shortcut(QWidget* window, const QKeySequence& keys, const std::function
     QObject::connect(shortcut, &QShortcut::activated, window, run);
 }
 
+// One window to the user: the page shown takes the place of the page hidden, wherever the user
+// has moved that one.
+void switch_page(FormWindow& from, FormWindow& to) {
+    to.stand_where(from);
+    from.hide();
+    to.show();
+}
+
 // Page 2 as the first Next Page makes it, showing the model.
 void create_page_2(Program& program) {
     program.page2 = make_page_2();
     Page2Form& page = *program.page2;
     show_page_2_controls(page, *program.editor.page2);
     QWidget* window = page.window.get();
-    const auto back = [&program] {
-        program.page2->window->hide();
-        program.page1.window->show();
-    };
+    const auto back = [&program] { switch_page(*program.page2->window, *program.page1.window); };
     QObject::connect(page.back, &QPushButton::clicked, window, back);
     QObject::connect(page.write_config, &QPushButton::clicked, window, [&program] { save(program); });
     QObject::connect(page.exit, &QPushButton::clicked, window, [&program] { leave(program); });
@@ -122,8 +127,7 @@ void create_page_2(Program& program) {
 void next_page_clicked(Program& program) {
     if (!take_page_1(program)) return;
     if (!program.page2) create_page_2(program);
-    program.page1.window->hide();
-    program.page2->window->show();
+    switch_page(*program.page1.window, *program.page2->window);
 }
 
 }  // namespace

@@ -171,23 +171,25 @@ TEST_F(Forms, Page2) {
     QWidget* window = find_window("Form2");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "Korvant Configuration Editor  - PAGE 2");
-    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(9, 159));
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(92, 158)) << "where page 1 stands";
     EXPECT_EQ(window->size(), QSize(528, 338));
     expect_controls("Form2", kPage2);
     expect_tab_order("Form2", kPage2);
 }
 
-TEST_F(Forms, APageTheUserMovedKeepsItsPlaceWhenShownAgain) {
+// One steady window to the user: each page opens where the other stands, also once moved.
+TEST_F(Forms, EachPageOpensWhereTheOtherStands) {
     QWidget* page1 = find_window("Form1");
     ASSERT_TRUE(page1);
-    page1->move(300, 200);
-    ASSERT_EQ(page1->frameGeometry().topLeft(), QPoint(300, 200)) << "the platform cannot move windows";
+    page1->move(200, 100);
+    ASSERT_EQ(page1->frameGeometry().topLeft(), QPoint(200, 100)) << "the platform cannot move windows";
     click("Form1", "NEXTPAGE");
     QWidget* page2 = find_window("Form2");
     ASSERT_TRUE(page2);
+    EXPECT_EQ(page2->frameGeometry().topLeft(), QPoint(200, 100));
     page2->move(150, 250);
     click("Form2", "BACKTO1");
-    EXPECT_EQ(page1->frameGeometry().topLeft(), QPoint(300, 200));
+    EXPECT_EQ(page1->frameGeometry().topLeft(), QPoint(150, 250));
     click("Form1", "NEXTPAGE");
     EXPECT_EQ(page2->frameGeometry().topLeft(), QPoint(150, 250));
 }
@@ -241,6 +243,20 @@ TEST_F(Forms, GreyFormsBlueLabelsGreyTextBoxesWhiteList) {
     auto* list = find_control<LineListView>("Form3", "List1");
     EXPECT_EQ(pixel(list, list->rect().center()), QColor(255, 255, 255));
     EXPECT_EQ(list->palette().color(QPalette::Text), QColor(64, 64, 64));
+}
+
+// The suite's icon, blue behind a white frame, on every window.
+TEST_F(Forms, EveryWindowCarriesTheSuitesIcon) {
+    testsupport::write_file(file("in.cfg"), "line\r\n");
+    read_config(file("in.cfg"));
+    click("Form1", "NEXTPAGE");
+    for (const char* form : {"Form1", "Form2", "Form3"}) {
+        const QIcon icon = find_window(form)->windowIcon();
+        ASSERT_FALSE(icon.isNull()) << form;
+        const QImage image = icon.pixmap(64, 64).toImage();
+        EXPECT_EQ(image.pixelColor(5, 32), QColor(0x1a, 0x2f, 0x8a)) << form;
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << form;
+    }
 }
 
 QString spoken_name(QWidget* control) {

@@ -101,10 +101,26 @@ protected:
     std::unique_ptr<Program> program;
 };
 
-TEST_F(OnX11, PagesStandWhereDesignedFrameIncluded) {
-    EXPECT_EQ(frame_of(program->page1.window.get()).topLeft(), QPoint(92, 158));
+// Page 1 where designed, frame included; then each page opens where the other stands, also after
+// the user moved it.
+TEST_F(OnX11, EachPageOpensWhereTheOtherStandsFrameIncluded) {
+    QWidget* page1 = program->page1.window.get();
+    EXPECT_EQ(frame_of(page1).topLeft(), QPoint(92, 158));
     program->page1.next_page->click();
-    EXPECT_EQ(frame_of(program->page2->window.get()).topLeft(), QPoint(9, 159));
+    QWidget* page2 = program->page2->window.get();
+    EXPECT_EQ(frame_of(page2).topLeft(), QPoint(92, 158));
+    for (const QPoint moved : {QPoint(300, 40), QPoint(20, 300)}) {
+        SCOPED_TRACE(testing::PrintToString(moved));
+        QWidget* shown = page2->isVisible() ? page2 : page1;
+        QWidget* other = shown == page1 ? page2 : page1;
+        shown->move(moved);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return shown->windowHandle()->frameGeometry().topLeft() == moved; }, kWaitMs));
+        (shown == page1 ? program->page1.next_page : program->page2->back)->click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(other, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other->windowHandle()->frameGeometry().topLeft() == moved; }, kWaitMs))
+            << testing::PrintToString(other->windowHandle()->frameGeometry());
+    }
 }
 
 // The list's designed place (771, 195) is off this screen; moved in as far as it must, it would
