@@ -6,12 +6,10 @@
 
 namespace korwin {
 
-// Whether the command line asks only for --help or --version (before a "--"): those are answered
-// without a display, so that they work over ssh and in scripts.
-bool asks_for_help_or_version(int argc, char** argv);
-
-// The FILE to read at start, byte for byte as given; nothing without one. After --help or
-// --version, or on a wrong command line, the process ends here with what Qt's parser prints.
+// The FILE to read at start, byte for byte as given; nothing without one. Run before QApplication
+// exists, under a QCoreApplication: it needs no display. After --help or --version, or with the
+// usage on a wrong command line (an unknown option, a second FILE), the process ends here. Qt's
+// own options (-platform, -style, ...) pass, for QApplication to take.
 std::optional<std::string> file_from_command_line(int argc, char** argv);
 
 }  // namespace korwin

@@ -31,17 +31,16 @@ TEST(CommandLine, VersionHelpAndWrongUse) {
         {{"--help"}, 0, "Usage: ...", ""},
         {{"a.cfg", "b.cfg"}, 1, "", "one FILE at most"},
         {{"--no-such-option"}, 1, "", "Unknown option 'no-such-option'"},
+        {{"--bogus", "a.cfg"}, 1, "", "Unknown option"},
+        {{"-platform", "offscreen", "a.cfg", "b.cfg"}, 1, "", "one FILE at most"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
         std::vector<std::string> argv = {testsupport::bin_path("korwin")};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        // --help and --version need no display: no window system is named or reachable.
-        const testsupport::ProcessResult result =
-            c.exit_code == 0
-                ? testsupport::run_process(
-                      argv, {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, .timeout_ms = 10000})
-                : testsupport::run_process(argv, {.env = {"QT_QPA_PLATFORM=offscreen"}, .timeout_ms = 10000});
+        // None needs a display: no window system is named or reachable.
+        const testsupport::ProcessResult result = testsupport::run_process(
+            argv, {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, .timeout_ms = 10000});
         EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
         if (c.out.ends_with("...")) {
             EXPECT_TRUE(result.out.starts_with(c.out.substr(0, c.out.size() - 3))) << result.out;
@@ -51,6 +50,9 @@ TEST(CommandLine, VersionHelpAndWrongUse) {
             EXPECT_EQ(result.out, c.out);
         }
         EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        if (c.exit_code != 0) {
+            EXPECT_NE(result.err.find("korwin [options] [FILE]\n"), std::string::npos) << result.err;
+        }
     }
 }
 
