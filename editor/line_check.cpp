@@ -1,19 +1,16 @@
-#include "korcfg/line_check.h"
+#include "editor/line_check.h"
 
 #include <algorithm>
 
 #include "editor/archivers.h"
 #include "editor/fragment_scanner.h"
+#include "editor/members.h"
 #include "format/cp437.h"
 #include "format/vocabulary.h"
-#include "korcfg/settings_json.h"
 #include "masks/ascii.h"
 
-namespace korcfg {
+namespace editor {
 namespace {
-
-using editor::ReaderStep;
-using editor::StepReport;
 
 std::string in_quotes(std::string_view cp437) {
     std::string text = config::cp437_to_utf8(cp437);
@@ -42,7 +39,7 @@ std::string_view member_of(const StepReport& s) {
     case ReaderStep::comment_path: return kCommentPathMember;
     case ReaderStep::log_path: return kLogPathMember;
     case ReaderStep::yes:
-    case ReaderStep::no: return editor::kFlags[s.flag].field;
+    case ReaderStep::no: return kFlags[s.flag].field;
     case ReaderStep::archiver: return kArchiverMember;
     case ReaderStep::convert: return kConvertMember;
     case ReaderStep::comment: break;
@@ -77,7 +74,7 @@ std::vector<StepReport> effects(const std::vector<StepReport>& steps) {
     return last;
 }
 
-std::string note_text(const StepReport& s, const editor::EditorSettings& settings) {
+std::string note_text(const StepReport& s, const EditorSettings& settings) {
     const std::string member(member_of(s));
     switch (s.step) {
     case ReaderStep::yes: return "sets " + member;
@@ -156,9 +153,9 @@ bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std:
 // A ";" after the start of a line: what the line would have set without it.
 void comment_trap(Line& l) {
     if (l.text[l.text.find_first_not_of(" \t")] == ';') return;  // meant as a comment
-    editor::EditorSettings scratch;
+    EditorSettings scratch;
     std::vector<StepReport> would;
-    editor::explain_config_line(l.text, scratch, would, editor::CommentRule::ignored);
+    explain_config_line(l.text, scratch, would, CommentRule::ignored);
     std::vector<std::string> items;  // what would have set something: "YES", "RAR", "log path"
     std::string_view first_member;
     for (const StepReport& s : would) {
@@ -221,7 +218,7 @@ void several_names_trap(Line& l, const std::vector<StepReport>& last) {
     }
 }
 
-void path_traps(Line& l, const StepReport& s, const editor::EditorSettings& settings) {
+void path_traps(Line& l, const StepReport& s, const EditorSettings& settings) {
     const std::string_view member = member_of(s);
     if (!sets(s)) {
         l.warn(member, "no \"=\" on this line: " + std::string(member) + " is left as it was");
@@ -232,9 +229,9 @@ void path_traps(Line& l, const StepReport& s, const editor::EditorSettings& sett
     if (l.text.find('=') != last_equals)
         l.warn(member, "the " + path_name(s) + " holds \"=\": it reads back as " + in_quotes(path));
     // What the path would do as a line of its own.
-    editor::EditorSettings scratch;
+    EditorSettings scratch;
     std::vector<StepReport> own;
-    editor::explain_config_line(l.text.substr(0, last_equals), scratch, own);
+    explain_config_line(l.text.substr(0, last_equals), scratch, own);
     std::vector<std::string> words;
     for (const StepReport& o : own) add_once(words, in_quotes(o.word));
     if (!words.empty())
@@ -292,7 +289,7 @@ bool unknown_formats(Line& l) {
 std::vector<Finding> check_line(FileCheck& file, std::string_view line) {
     ++file.line;
     std::vector<Finding> findings;
-    editor::explain_config_line(line, file.settings, file.steps);
+    explain_config_line(line, file.settings, file.steps);
     Line l{line, upper(line), file.steps, findings};
     if (file.steps.empty()) {
         if (!blank(line)) l.warn({}, "sets nothing and is not a comment");
@@ -324,4 +321,4 @@ std::vector<Finding> check_line(FileCheck& file, std::string_view line) {
     return findings;
 }
 
-}  // namespace korcfg
+}  // namespace editor
