@@ -321,4 +321,13 @@ std::vector<Finding> check_line(FileCheck& file, std::string_view line) {
     return findings;
 }
 
+void take_line(FileCheck& file, std::string_view line) {
+    ++file.line;
+    explain_config_line(line, file.settings, file.steps);
+    for (const StepReport& s : file.steps) {
+        if (sets(s) && s.step != ReaderStep::convert && s.step != ReaderStep::comment)
+            file.set_on[member_of(s)] = file.line;
+    }
+}
+
 }  // namespace editor

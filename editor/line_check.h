@@ -31,4 +31,7 @@ struct FileCheck {
 // What the next line of the file does, and its traps, in the order they arise.
 std::vector<Finding> check_line(FileCheck& file, std::string_view line);
 
+// The next line taken as check_line takes it, without telling anything: the state it leaves is the same.
+void take_line(FileCheck& file, std::string_view line);
+
 }  // namespace editor

@@ -11,6 +11,11 @@ namespace editor {
 
 void add_line(LineFile& file, std::string_view line, std::uint64_t at) {
     if (file.count % kLinesPerBlock == 0) file.block_starts.push_back(at);
+    if (file.count % kLinesPerCheck == 0) {
+        file.checks.push_back(file.running);
+        file.checks.back().steps = {};
+    }
+    take_line(file.running, line);
     ++file.count;
     file.longest = std::max(file.longest, line.size());
 }
@@ -47,6 +52,29 @@ std::string_view line_at(LineFile& file, std::size_t i) {
     if (block != file.cached_block) read_block(file, block);
     const std::size_t row = i % kLinesPerBlock;
     return row < file.cached.size() ? std::string_view(file.cached[row]) : std::string_view{};
+}
+
+const std::vector<Finding>& findings_at(LineFile& file, std::size_t i) {
+    static const std::vector<Finding> none;
+    if (i >= file.count || !file.fd) return none;
+    const std::size_t block = i / kLinesPerBlock;
+    if (block != file.found_block) {
+        file.found.clear();
+        file.found_block = block;
+        const std::size_t first = block * kLinesPerBlock;
+        const std::size_t end = std::min(file.count, first + kLinesPerBlock);
+        const std::size_t from = first / kLinesPerCheck * kLinesPerCheck;
+        FileCheck check = file.checks[from / kLinesPerCheck];
+        for (std::size_t j = from; j < end; ++j) {
+            const std::string_view line = line_at(file, j);
+            if (j < first) {
+                take_line(check, line);
+            } else {
+                file.found.push_back(check_line(check, line));
+            }
+        }
+    }
+    return file.found[i % kLinesPerBlock];
 }
 
 }  // namespace editor

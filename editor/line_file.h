@@ -9,11 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/line_check.h"
 #include "files/file_io.h"
 
 namespace editor {
 
 inline constexpr std::size_t kLinesPerBlock = 64;
+// What the reader held, kept every so many lines, to tell again what a line did.
+inline constexpr std::size_t kLinesPerCheck = 4096;
 
 struct LineFile {
     files::Fd fd;
@@ -23,10 +26,17 @@ struct LineFile {
     // The block last read again: the rows a view paints lie close together.
     std::size_t cached_block = std::numeric_limits<std::size_t>::max();
     std::vector<std::string> cached;
+    std::vector<FileCheck> checks;  // before line k * kLinesPerCheck
+    FileCheck running;              // after the lines so far, while the file is read
+    std::size_t found_block = std::numeric_limits<std::size_t>::max();
+    std::vector<std::vector<Finding>> found;  // of the lines of found_block
 };
 
 // The next line of the file, which starts at `at`, as the reader meets it.
 void add_line(LineFile& file, std::string_view line, std::uint64_t at);
+
+// What the reader did with line `i` (below file.count), as korcfg check tells it.
+const std::vector<Finding>& findings_at(LineFile& file, std::size_t i);
 
 // Line `i` (below file.count) as it was read, cut as the reader cut it. Empty when the file no
 // longer holds it (changed in place since).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <QStringList>
+
 #include "korwin/qt_text.h"
 
 namespace korwin {
@@ -19,8 +21,24 @@ int LineListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    return from_cp437(editor::line_at(lines_, static_cast<std::size_t>(index.row())));
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+    case Qt::DisplayRole: return from_cp437(editor::line_at(lines_, row));
+    case Qt::ToolTipRole: {
+        QStringList told;
+        for (const editor::Finding& f : editor::findings_at(lines_, row))
+            told.push_back(QString(f.severity == editor::Severity::warning ? "warning: " : "") +
+                           QString::fromStdString(f.text));
+        return told.join('\n');
+    }
+    case kWarnedRole: {
+        const std::vector<editor::Finding>& found = editor::findings_at(lines_, row);
+        return std::any_of(found.begin(), found.end(),
+                           [](const editor::Finding& f) { return f.severity == editor::Severity::warning; });
+    }
+    default: return {};
+    }
 }
 
 }  // namespace korwin

@@ -1,11 +1,15 @@
 #pragma once
 // The lines of a file for the list window: read again from the file and decoded from code page
-// 437 only for the rows a view asks for, so a file of many lines fills the list at once.
+// 437 only for the rows a view asks for, so a file of many lines fills the list at once; with
+// them, what the reader did with each line, as korcfg check tells it.
 #include <QAbstractListModel>
 
 #include "editor/line_file.h"
 
 namespace korwin {
+
+// Beside each line's text: its findings as a tooltip, and whether one is a warning.
+inline constexpr int kWarnedRole = Qt::UserRole;
 
 class LineListModel : public QAbstractListModel {
     Q_OBJECT

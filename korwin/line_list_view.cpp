@@ -1,5 +1,7 @@
 #include "korwin/line_list_view.h"
 
+#include "korwin/line_list_model.h"
+
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,7 +15,10 @@
 namespace korwin {
 namespace {
 
-constexpr int kMargin = 2;  // between the list's edge and the text
+constexpr int kMargin = 2;     // between the list's edge and the marks
+constexpr int kMarkChars = 2;  // a column before the text: "!" where the reader's findings warn
+
+const QColor kWarningMark{192, 0, 0};
 
 }  // namespace
 
@@ -47,7 +52,7 @@ void LineListView::update_scroll_bars() {
     down->setPageStep(visible_rows());
     down->setSingleStep(1);
     QScrollBar* across = horizontalScrollBar();
-    const int width = 2 * kMargin + longest_ * fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    const int width = 2 * kMargin + (kMarkChars + longest_) * fontMetrics().horizontalAdvance(QLatin1Char('M'));
     across->setRange(0, std::max(0, width - viewport()->width()));
     across->setPageStep(viewport()->width());
     across->setSingleStep(fontMetrics().horizontalAdvance(QLatin1Char('M')));
@@ -79,7 +84,8 @@ void LineListView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const int first = verticalScrollBar()->value();
     const int height = row_height();
-    const int x = kMargin - horizontalScrollBar()->value();
+    const int mark_width = kMarkChars * fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    const int x = kMargin + mark_width - horizontalScrollBar()->value();
     for (int row = first, y = 0; row < rows() && y < viewport()->height(); ++row, y += height) {
         const QRect rect(0, y, viewport()->width(), height);
         const bool current = row == current_;
@@ -90,6 +96,15 @@ void LineListView::paintEvent(QPaintEvent*) {
         const QString text = model_->index(row, 0).data().toString();
         painter.drawText(QRect(x, y, viewport()->width() - x + horizontalScrollBar()->maximum() + 1, height),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs, text);
+        // The column of marks stays in sight however far the lines scroll sideways.
+        const QRect marks(0, y, kMargin + mark_width, height);
+        painter.fillRect(
+            marks, current ? palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight)
+                           : palette().brush(QPalette::Base));
+        if (model_->index(row, 0).data(kWarnedRole).toBool()) {
+            painter.setPen(current ? palette().color(QPalette::HighlightedText) : kWarningMark);
+            painter.drawText(marks.adjusted(kMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, "!");
+        }
         if (current && hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);

@@ -33,7 +33,7 @@ TEST(LineFile, ReadsAgainEveryLineAsTheReaderMetIt) {
     // A CR LF cut between two reads of the file, and a line longer than any line kept.
     bytes.resize(std::size_t{1} << 16);
     bytes.back() = '\r';
-    bytes += "\nafter the cut\r\n" + std::string(kLongestLine + 100, 'L') + "\r\nlast, no line end";
+    bytes.append("\nafter the cut\r\n").append(kLongestLine + 100, 'L').append("\r\nlast, no line end");
 
     testsupport::TempDir dir;
     testsupport::write_file(dir.file("in.cfg"), bytes);
@@ -59,6 +59,38 @@ TEST(LineFile, KeepsTheFileAsReadWhenItIsReplaced) {
     ASSERT_EQ(read_config(editor, dir.file("in.cfg"), &file).outcome, ReadOutcome::read);
     ASSERT_TRUE(write_config(editor, [&](const std::string&) { return dir.file("in.cfg"); }).ok);
     EXPECT_EQ(line_at(file, 1), "two");
+}
+
+// What korcfg check tells of each line, also across the places the reader's state is kept.
+TEST(LineFile, TellsWhatTheReaderDidWithEachLineAsCheckDoes) {
+    std::string bytes = "ARJ         =  Archiver\r\n";
+    for (std::size_t i = 0; i < kLinesPerCheck + 100; ++i)
+        bytes += i % 7 == 0 ? " YES        =  Recurse Subdirs\r\n" : ";   comment\r\n";
+    bytes += "RAR         =  Archiver\r\nyes ; strip comment\r\n";
+    testsupport::TempDir dir;
+    testsupport::write_file(dir.file("in.cfg"), bytes);
+    Editor editor = start_editor();
+    LineFile file;
+    ASSERT_EQ(read_config(editor, dir.file("in.cfg"), &file).outcome, ReadOutcome::read);
+    FileCheck check;
+    std::vector<std::vector<Finding>> expected;
+    EditorSettings scratch;
+    read_config_bytes(bytes, scratch, [&](std::string_view line) { expected.push_back(check_line(check, line)); });
+    ASSERT_EQ(file.count, expected.size());
+    const auto same = [&](std::size_t i) {
+        const std::vector<Finding>& found = findings_at(file, i);
+        if (found.size() != expected[i].size()) return false;
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            if (found[k].severity != expected[i][k].severity || found[k].text != expected[i][k].text) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = file.count; i-- > 0;) ASSERT_TRUE(same(i)) << i;
+    const std::vector<Finding>& rar = findings_at(file, file.count - 2);
+    ASSERT_EQ(rar.size(), 2u);
+    EXPECT_EQ(rar[0].text, "sets archiver to RAR");
+    EXPECT_EQ(rar[1].text, "overrides line 1 (archiver)");
+    EXPECT_EQ(findings_at(file, file.count - 1).front().severity, Severity::warning);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "korwin/line_list_model.h"
 #include "korwin/line_list_view.h"
 #include "korwin/tests/ui_fixture.h"
 
@@ -82,6 +84,42 @@ TEST_F(ListWindow, EveryLineOfALargeFileAtOnceAndItsEnd) {
     QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(list->current_row(), 0);
     EXPECT_TRUE(list->row_rect(0).isValid());
+}
+
+// Beside each line what the reader did with it, as korcfg check tells it: in a tooltip, and a "!"
+// before a line it warns of, at the list's designed size.
+TEST_F(ListWindow, EachLineTellsWhatTheReaderDidWithIt) {
+    LineListView* list = read_lines(
+        ";   frame\r\n"
+        "ARJ         =  Archiver\r\n"
+        " YES        =  Recurse Subdirs ; said twice\r\n"
+        "RAR         =  Archiver\r\n");
+    ASSERT_TRUE(list);
+    const auto told = [list](int row) { return list->model()->index(row, 0).data(Qt::ToolTipRole).toString(); };
+    const auto warned = [list](int row) { return list->model()->index(row, 0).data(kWarnedRole).toBool(); };
+    EXPECT_EQ(told(0), "");
+    EXPECT_EQ(told(1), "sets archiver to ARJ");
+    EXPECT_TRUE(told(2).startsWith("warning: \";\" makes this line a comment")) << told(2).toStdString();
+    EXPECT_EQ(told(3), "sets archiver to RAR\nwarning: overrides line 2 (archiver)");
+    EXPECT_EQ(std::vector<bool>({warned(0), warned(1), warned(2), warned(3)}),
+              std::vector<bool>({false, false, true, true}));
+
+    // The mark, red, in the column before the text, whatever the sideways scroll.
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    const QImage image = list->viewport()->grab().toImage();
+    const auto red_in_row = [&](int row) {
+        const QRect rect = list->row_rect(row);
+        const int mark = 3 * list->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = 0; x < mark; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 100 && c.blue() < 100) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_EQ(std::vector<bool>({red_in_row(0), red_in_row(1), red_in_row(2), red_in_row(3)}),
+              std::vector<bool>({false, false, true, true}));
 }
 
 }  // namespace
