@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "korwin/dialogs.h"
 #include "editor/editor.h"
+#include "korwin/dialogs.h"
 #include "korwin/list_form.h"
 #include "korwin/page1_form.h"
 #include "korwin/page2_form.h"
