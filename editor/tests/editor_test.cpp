@@ -190,10 +190,13 @@ TEST(Editor, WriteConfigAlwaysTakesPage2) {
     editor.page2->selected = kLha;
     editor.page2->checked = archiver_set({kArj});
     std::string offered;
-    ASSERT_TRUE(write_config(editor, [&](const std::string& o) {
-                    offered = o;
-                    return dir.file("a.cfg");
-                }, nullptr));
+    ASSERT_TRUE(write_config(
+        editor,
+        [&](const std::string& o) {
+            offered = o;
+            return dir.file("a.cfg");
+        },
+        nullptr));
     EXPECT_EQ(offered, dir.file("KORVANT.CFG"));
     EXPECT_EQ(editor.settings.archiver, kLha);
     EXPECT_EQ(editor.settings.convert, archiver_set({kArj}));
@@ -201,10 +204,13 @@ TEST(Editor, WriteConfigAlwaysTakesPage2) {
 
     // Unchecking and writing again leaves the format out.
     editor.page2->checked = archiver_set({});
-    ASSERT_TRUE(write_config(editor, [&](const std::string& o) {
-                    offered = o;
-                    return dir.file("b.cfg");
-                }, nullptr));
+    ASSERT_TRUE(write_config(
+        editor,
+        [&](const std::string& o) {
+            offered = o;
+            return dir.file("b.cfg");
+        },
+        nullptr));
     EXPECT_EQ(offered, dir.file("a.cfg"));
     EXPECT_EQ(editor.settings.convert, archiver_set({}));
 
@@ -212,10 +218,13 @@ TEST(Editor, WriteConfigAlwaysTakesPage2) {
     ASSERT_EQ(read_file_into(editor, dir, "RAR         =  Archiver\r\nARJ         =  convert\r\n"), ReadOutcome::read);
     editor.page2->selected = kZoo;
     editor.page2->checked = archiver_set({kZoo});
-    ASSERT_TRUE(write_config(editor, [&](const std::string& o) {
-                    offered = o;
-                    return dir.file("c.cfg");
-                }, nullptr));
+    ASSERT_TRUE(write_config(
+        editor,
+        [&](const std::string& o) {
+            offered = o;
+            return dir.file("c.cfg");
+        },
+        nullptr));
     EXPECT_EQ(offered, dir.file("in.cfg"));
     EXPECT_EQ(editor.settings.archiver, kZoo);
     EXPECT_EQ(editor.settings.convert, archiver_set({kZoo}));
@@ -228,7 +237,8 @@ TEST(Editor, WriteConfigAlwaysTakesPage2) {
     Editor other = start_editor(dir.path());
     EXPECT_EQ(read_config(other, dir.file("missing.cfg")).outcome, ReadOutcome::not_found);
     next_page(other);
-    ASSERT_TRUE(write_config(other, [&](const std::string&) { return dir.file("d.cfg"); }, nullptr));
+    ASSERT_TRUE(write_config(
+        other, [&](const std::string&) { return dir.file("d.cfg"); }, nullptr));
     EXPECT_EQ(other.settings.convert, archiver_set({kPkzip2, kPkzip1, kArj, kLha}));
 }
 
@@ -253,7 +263,8 @@ TEST(Editor, ChangesAreWhatWouldBeWrittenBesideTheLastReadOrWrite) {
     page2.selected = kArj;
     EXPECT_TRUE(has_changes(editor, editor.page1, page2));
     editor.page2 = page2;
-    ASSERT_TRUE(write_config(editor, [&](const std::string&) { return dir.file("a.cfg"); }, nullptr));
+    ASSERT_TRUE(write_config(
+        editor, [&](const std::string&) { return dir.file("a.cfg"); }, nullptr));
     EXPECT_FALSE(has_changes(editor, editor.page1, editor.page2));
 
     ASSERT_EQ(read_file_into(editor, dir, " YES        =  Delete Files\r\n"), ReadOutcome::read);

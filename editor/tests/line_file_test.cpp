@@ -57,7 +57,8 @@ TEST(LineFile, KeepsTheFileAsReadWhenItIsReplaced) {
     Editor editor = start_editor();
     LineFile file;
     ASSERT_EQ(read_config(editor, dir.file("in.cfg"), &file).outcome, ReadOutcome::read);
-    ASSERT_TRUE(write_config(editor, [&](const std::string&) { return dir.file("in.cfg"); }, nullptr));
+    ASSERT_TRUE(write_config(
+        editor, [&](const std::string&) { return dir.file("in.cfg"); }, nullptr));
     EXPECT_EQ(line_at(file, 1), "two");
 }
 
