@@ -5,7 +5,7 @@
 #include "editor/config_reader.h"
 #include "editor/editor.h"
 #include "korcfg/input.h"
-#include "korcfg/line_check.h"
+#include "editor/line_check.h"
 #include "korcfg/read_failure.h"
 #include "korcfg/visible.h"
 
@@ -33,6 +33,11 @@ gets a note: the converter takes it, the editor leaves it out.
 )";
 
 namespace {
+
+using editor::check_line;
+using editor::FileCheck;
+using editor::Finding;
+using editor::Severity;
 
 std::string_view severity_name(Severity severity) { return severity == Severity::note ? "note" : "warning"; }
 

@@ -15,7 +15,7 @@
 #include "editor/editor.h"
 #include "format/dos_layout.h"
 #include "format/setup_settings.h"
-#include "korcfg/line_check.h"
+#include "editor/line_check.h"
 #include "korcfg/new_config.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -23,6 +23,10 @@
 namespace korcfg {
 namespace {
 
+using editor::check_line;
+using editor::FileCheck;
+using editor::Finding;
+using editor::Severity;
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
