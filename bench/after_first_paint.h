@@ -14,7 +14,9 @@ namespace bench {
 class AfterFirstPaint : public QObject {
     Q_OBJECT
 public:
-    AfterFirstPaint(QWidget* watched, std::function<void()> then) : then_(std::move(then)) { watched->installEventFilter(this); }
+    AfterFirstPaint(QWidget* watched, std::function<void()> then) : then_(std::move(then)) {
+        watched->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

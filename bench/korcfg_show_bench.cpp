@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
     for (const std::string& file : {endless, output}) std::remove(file.c_str());
     bench::print_row("korcfg show, 1,000,000 lines, vs grep -c YES (ms)", show_large.seconds * 1e3,
                      grep_large.seconds * 1e3, bench::ratio_at_most(3), 1);
-    bench::print_row("korcfg show peak memory, 1,000,000 vs 100,000 lines (KiB)", static_cast<double>(show_large.peak_kib),
-                     static_cast<double>(show_small.peak_kib), bench::ratio_at_most(kGoalPeakGrowth), 0);
-    bench::print_row("korcfg show peak memory, 1 GiB without a line end (KiB)", static_cast<double>(show_endless.peak_kib),
-                     std::nullopt, bench::at_most(kGoalPeakOneLine), 0);
+    bench::print_row("korcfg show peak memory, 1,000,000 vs 100,000 lines (KiB)",
+                     static_cast<double>(show_large.peak_kib), static_cast<double>(show_small.peak_kib),
+                     bench::ratio_at_most(kGoalPeakGrowth), 0);
+    bench::print_row("korcfg show peak memory, 1 GiB without a line end (KiB)",
+                     static_cast<double>(show_endless.peak_kib), std::nullopt, bench::at_most(kGoalPeakOneLine), 0);
     return 0;
 }

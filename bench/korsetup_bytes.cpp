@@ -26,7 +26,7 @@ constexpr long kGoalTab = 64;
 
 struct Figures {
     long first_screen = 0;
-    std::vector<long> typed;      // per character typed into a field
+    std::vector<long> typed;       // per character typed into a field
     std::vector<long> next_field;  // per move to the next field
 };
 
@@ -79,13 +79,18 @@ Figures run_korsetup(const std::string& program, const std::string& dir, long& s
 // dialog --form with korsetup's labels and fields at their places; Down moves to the next field
 // (its Tab goes to the buttons).
 std::vector<std::string> dialog_form() {
-    std::vector<std::string> argv = {"dialog", "--title", "KORVANT  Configuration Utililty", "--form",
-                                     "Move with the arrow keys; Enter saves.", "25", "80", "21"};
-    const auto add = [&](const std::string& label, int row, int col, const std::string& item, int item_col,
-                         int width) {
-        for (const std::string& a : {config::cp437_to_utf8(label), std::to_string(row), std::to_string(col),
-                                     config::cp437_to_utf8(item), std::to_string(row), std::to_string(item_col),
-                                     std::to_string(width), std::to_string(width)})
+    std::vector<std::string> argv = {"dialog",
+                                     "--title",
+                                     "KORVANT  Configuration Utililty",
+                                     "--form",
+                                     "Move with the arrow keys; Enter saves.",
+                                     "25",
+                                     "80",
+                                     "21"};
+    const auto add = [&](const std::string& label, int row, int col, const std::string& item, int item_col, int width) {
+        for (const std::string& a :
+             {config::cp437_to_utf8(label), std::to_string(row), std::to_string(col), config::cp437_to_utf8(item),
+              std::to_string(row), std::to_string(item_col), std::to_string(width), std::to_string(width)})
             argv.push_back(a);
     };
     config::SetupSettings settings;

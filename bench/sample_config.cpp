@@ -3,10 +3,10 @@
 #include <fstream>
 #include <string_view>
 
-#include "format/dos_layout.h"
-#include "format/setup_settings.h"
 #include "editor/archivers.h"
 #include "editor/config_writer.h"
+#include "format/dos_layout.h"
+#include "format/setup_settings.h"
 
 namespace bench {
 

@@ -59,15 +59,15 @@ int main(int argc, char** argv) {
     const QString file = dir.filePath("KORVANT.CFG");
     QFile sample(file);
     const std::string bytes = sample_file();
-    if (!sample.open(QIODevice::WriteOnly) || sample.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) return 1;
+    if (!sample.open(QIODevice::WriteOnly) || sample.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0)
+        return 1;
     sample.close();
     korwin::Dialogs dialogs{
         // A captured name is returned as a copy; no move was ever possible.
         // NOLINTNEXTLINE(performance-no-automatic-move)
         .ask = [&](const QString&, const QString&, const QString&) { return file; },
-        .tell = [](QMessageBox::Icon, const QString&, const QString& text) {
-            std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        },
+        .tell = [](QMessageBox::Icon, const QString&,
+                   const QString& text) { std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text)); },
     };
     const auto program = korwin::start_program(dialogs, [] {});
     program->page1.read_config->click();

@@ -13,11 +13,11 @@ struct SpawnOptions {
 };
 
 struct SpawnResult {
-    int exit = -1;  // -1 when the program could not start or was killed by a signal
+    int exit = -1;                                  // -1 when the program could not start or was killed by a signal
     std::chrono::steady_clock::time_point started;  // just before the child was started
-    double seconds = 0;  // from `started` until the child had been waited for
-    long peak_kib = 0;   // the child's peak resident memory
-    std::string out;     // with `capture`
+    double seconds = 0;                             // from `started` until the child had been waited for
+    long peak_kib = 0;                              // the child's peak resident memory
+    std::string out;                                // with `capture`
 };
 
 // Runs argv[0], found on PATH when it has no slash, with the rest of argv as its arguments.

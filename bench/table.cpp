@@ -29,9 +29,9 @@ std::string number(double value, int decimals) {
 std::string goal_text(Goal goal) {
     char text[64];
     switch (goal.kind) {
-        case Goal::none: return "";
-        case Goal::value_at_most: std::snprintf(text, sizeof text, "<= %g", goal.limit); break;
-        case Goal::ratio_at_most: std::snprintf(text, sizeof text, "<= %gx", goal.limit); break;
+    case Goal::none: return "";
+    case Goal::value_at_most: std::snprintf(text, sizeof text, "<= %g", goal.limit); break;
+    case Goal::ratio_at_most: std::snprintf(text, sizeof text, "<= %gx", goal.limit); break;
     }
     return text;
 }
@@ -49,9 +49,9 @@ Cells judge(double ours, std::optional<double> baseline, Goal goal, int decimals
     Cells cells{number(ours, decimals), baseline ? number(*baseline, decimals) : "",
                 has_ratio ? number(ratio, kRatioDecimals) : "", goal_text(goal), std::nullopt};
     switch (goal.kind) {
-        case Goal::none: break;
-        case Goal::value_at_most: cells.met = as_printed(ours, decimals) <= goal.limit; break;
-        case Goal::ratio_at_most: cells.met = has_ratio && as_printed(ratio, kRatioDecimals) <= goal.limit; break;
+    case Goal::none: break;
+    case Goal::value_at_most: cells.met = as_printed(ours, decimals) <= goal.limit; break;
+    case Goal::ratio_at_most: cells.met = has_ratio && as_printed(ratio, kRatioDecimals) <= goal.limit; break;
     }
     return cells;
 }

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     const long end = bench::pty_bytes_until_ready(master, ready[0]);
     const long end_bytes = end < 0 ? -end - 1 : end;
     const int code = bench::pty_wait(child);
-    bench::print_row("textwin: giving the terminal back (bytes)", static_cast<double>(end_bytes), {}, bench::no_goal, 0);
+    bench::print_row("textwin: giving the terminal back (bytes)", static_cast<double>(end_bytes), {}, bench::no_goal,
+                     0);
     return code == 0 ? 0 : 1;
 }

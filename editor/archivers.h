@@ -9,8 +9,21 @@
 namespace editor {
 
 enum ArchiverCode : int {
-    kPkzip2 = kFirstArchiverCode, kPkzip1, kArj, kLha, kUc2, kLimit, kArc6, kLhasfx,
-    kHyper, kDwc, kSqz, kHap, kZoo, kPak, kRar,
+    kPkzip2 = kFirstArchiverCode,
+    kPkzip1,
+    kArj,
+    kLha,
+    kUc2,
+    kLimit,
+    kArc6,
+    kLhasfx,
+    kHyper,
+    kDwc,
+    kSqz,
+    kHap,
+    kZoo,
+    kPak,
+    kRar,
 };
 static_assert(kRar == kLastArchiverCode);
 
@@ -20,7 +33,7 @@ struct ArchiverInfo {
     int code;
     std::string_view option_button;  // page-2 main-archiver option
     std::string_view option_caption;
-    std::string_view check_box;      // page-2 convert check box
+    std::string_view check_box;  // page-2 convert check box
     std::string_view check_caption;
     // What the reader looks for in a line that holds "ARCHIVE" or "CONVERT"; the second
     // spelling, where there is one, is the one the Windows writer uses.

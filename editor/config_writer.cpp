@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/archivers.h"
 #include "format/frames.h"
 #include "format/vocabulary.h"
-#include "editor/archivers.h"
 
 namespace editor {
 namespace {
@@ -62,7 +62,8 @@ std::string render_config(const EditorSettings& s) {
         const bool bare = which == YesNo::check_virus || which == YesNo::break_av;
         w.frame(4 + i, before, kS);
         w.yes_no(s.*flag_of(which).member, which, bare ? std::string_view{} : kS);
-        if (which == YesNo::add_comment) w.line(s.comment_path + std::string(config::kWindowsCommentFileSuffix), {}, kS);
+        if (which == YesNo::add_comment)
+            w.line(s.comment_path + std::string(config::kWindowsCommentFileSuffix), {}, kS);
         if (which == YesNo::keep_log) w.line(s.log_path + std::string(config::kWindowsLogFileSuffix), {}, kS);
         if (which == YesNo::check_virus && s.scanner >= kViruscan && s.scanner <= kTbscan)
             w.line(config::kWindowsScannerLines[static_cast<std::size_t>(s.scanner - 1)], {}, kS);

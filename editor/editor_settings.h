@@ -39,9 +39,9 @@ struct EditorSettings {
     bool make_extra = false;
     bool recurse = false;
     int scanner = kNoScanner;
-    int archiver = 0;  // an archiver code, or 0 when none is chosen
+    int archiver = 0;                            // an archiver code, or 0 when none is chosen
     std::array<bool, kArchiverCount> convert{};  // indexed by archiver code - kFirstArchiverCode
-    bool fresh = true;  // no file has been read in this run
+    bool fresh = true;                           // no file has been read in this run
 
     bool operator==(const EditorSettings&) const = default;
 };
@@ -53,7 +53,7 @@ struct FlagInfo {
     std::string_view field;      // the model's field name, also used by korcfg's JSON
     std::string_view check_box;  // page-1 control
     std::string_view caption;
-    std::string_view fragment;   // found anywhere in an upper-cased line
+    std::string_view fragment;  // found anywhere in an upper-cased line
     config::YesNo setting;
 };
 

@@ -16,7 +16,7 @@ struct Page1State {
 };
 
 struct Page2State {
-    int selected = 0;  // archiver code of the selected option button; 0 when none is
+    int selected = 0;                            // archiver code of the selected option button; 0 when none is
     std::array<bool, kArchiverCount> checked{};  // convert check boxes, by code - kFirstArchiverCode
     bool operator==(const Page2State&) const = default;
 };

@@ -10,6 +10,7 @@
 namespace config {
 namespace {
 
+// clang-format off
 constexpr std::array<const char*, 256> kGlyphs = {
     " ", "\xe2\x98\xba", "\xe2\x98\xbb", "\xe2\x99\xa5", "\xe2\x99\xa6", "\xe2\x99\xa3", "\xe2\x99\xa0", "\xe2\x80\xa2",  // 00 . . . . . . . .
     "\xe2\x97\x98", "\xe2\x97\x8b", "\xe2\x97\x99", "\xe2\x99\x82", "\xe2\x99\x80", "\xe2\x99\xaa", "\xe2\x99\xab", "\xe2\x98\xbc",  // 08 . . . . . . . .
@@ -44,6 +45,7 @@ constexpr std::array<const char*, 256> kGlyphs = {
     "\xe2\x89\xa1", "\xc2\xb1", "\xe2\x89\xa5", "\xe2\x89\xa4", "\xe2\x8c\xa0", "\xe2\x8c\xa1", "\xc3\xb7", "\xe2\x89\x88",  // F0 ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈
     "\xc2\xb0", "\xe2\x88\x99", "\xc2\xb7", "\xe2\x88\x9a", "\xe2\x81\xbf", "\xc2\xb2", "\xe2\x96\xa0", "\xc2\xa0",  // F8 ° ∙ · √ ⁿ ² ■ .
 };
+// clang-format on
 
 const std::unordered_map<std::string_view, unsigned char>& high_half_codes() {
     static const auto codes = [] {
@@ -98,9 +100,7 @@ bool utf8_to_cp437(std::string_view utf8, std::string& out) {
     return true;
 }
 
-bool locale_is_utf8() {
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
+bool locale_is_utf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 }  // namespace config
 

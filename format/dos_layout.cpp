@@ -18,10 +18,10 @@ std::string_view text_of(const char (&buffer)[N]) {
 }
 
 // The record's yes/no flags in the order of YesNo, which is the order of the file.
-constexpr Flag SetupSettings::* kYesNoFlags[kYesNoCount] = {
-    &SetupSettings::strip_comment, &SetupSettings::add_comment,    &SetupSettings::expand_sfx,
-    &SetupSettings::extra_compress, &SetupSettings::recurse_dirs,  &SetupSettings::keep_log,
-    &SetupSettings::delete_old,    &SetupSettings::list_files,     &SetupSettings::virus_scan,
+constexpr Flag SetupSettings::*kYesNoFlags[kYesNoCount] = {
+    &SetupSettings::strip_comment,  &SetupSettings::add_comment,  &SetupSettings::expand_sfx,
+    &SetupSettings::extra_compress, &SetupSettings::recurse_dirs, &SetupSettings::keep_log,
+    &SetupSettings::delete_old,     &SetupSettings::list_files,   &SetupSettings::virus_scan,
     &SetupSettings::break_av,
 };
 

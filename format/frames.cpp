@@ -15,11 +15,18 @@ constexpr char kBoxBottomRight = '\xD9';
 
 // Row texts stand exactly as the converter's authors wrote them, "will converted" included.
 constexpr std::array<Frame, kFrameCount> kFrames = {{
-    {3, 65, 3, {{{65, "", 0},
-                 {4, "KORVANT CONVERTER CONFIGURATION FILE  (place in your path)", 3},
-                 {65, "", 0}}}, false, false},
-    {3, 65, 2, {{{12, "PUT THE ARCHIVER YOU WANT TO USE BELOW", 15},
-                 {10, "Every archive found will converted to this", 13}}}, false, false},
+    {3,
+     65,
+     3,
+     {{{65, "", 0}, {4, "KORVANT CONVERTER CONFIGURATION FILE  (place in your path)", 3}, {65, "", 0}}},
+     false,
+     false},
+    {3,
+     65,
+     2,
+     {{{12, "PUT THE ARCHIVER YOU WANT TO USE BELOW", 15}, {10, "Every archive found will converted to this", 13}}},
+     false,
+     false},
     {2, 60, 1, {{{9, "NOW LIST ALL THE FILES YOU WANT TO CONVERT", 9}}}, false, false},
     {3, 59, 1, {{{5, "DO YOU WANT TO STRIP THE COMMENTS IN FOUND FILES?", 5}}}, true, false},
     {3, 45, 1, {{{12, "ADD A COMMENT FILE?", 14}}}, true, false},
@@ -73,9 +80,7 @@ std::string box_row(const FrameRow& row, char quote) {
     return box_line(kBoxVertical, row.lead, text, row.trail, ' ', kBoxVertical);
 }
 
-std::string box_bottom(int width) {
-    return box_line(kBoxBottomLeft, width, "", 0, kBoxHorizontal, kBoxBottomRight);
-}
+std::string box_bottom(int width) { return box_line(kBoxBottomLeft, width, "", 0, kBoxHorizontal, kBoxBottomRight); }
 
 std::vector<std::string> frame_lines(int number, Layout layout) {
     const Frame& f = frame(number);

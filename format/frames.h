@@ -18,9 +18,9 @@ struct FrameRow {
 };
 
 struct Frame {
-    int indent;                  // blanks between ';' and the box
-    int width;                   // inner width of the box
-    int row_count;               // 1 to 3
+    int indent;     // blanks between ';' and the box
+    int width;      // inner width of the box
+    int row_count;  // 1 to 3
     std::array<FrameRow, 3> rows;
     bool dos_blank_after_bottom;
     bool windows_blank_after_bottom;

@@ -21,8 +21,7 @@ typedef char Flag[2];
 struct SetupSettings {
     char archiver[10] = "PKZIP2";
     // In the order of kDosFormats: PKZIP1, SQUEEZE, ARJ, PAK, LHA and HAP are converted.
-    Flag convert_flag[kDosFormatCount] = {"Y", "N", "Y", "Y", "Y", "N", "Y",
-                                          "N", "Y", "N", "N", "N", "N", "N"};
+    Flag convert_flag[kDosFormatCount] = {"Y", "N", "Y", "Y", "Y", "N", "Y", "N", "Y", "N", "N", "N", "N", "N"};
     Flag strip_comment = "N";
     Flag add_comment = "N";
     char comment_file[46] = "\\COMMENT";

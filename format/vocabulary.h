@@ -11,8 +11,7 @@ namespace config {
 inline constexpr int kDosFormatCount = 14;
 // The formats korsetup offers to convert, in the order of the file and of its flags.
 inline constexpr std::array<std::string_view, kDosFormatCount> kDosFormats = {
-    "PKZIP1", "PKZIP2", "SQUEEZE", "ARJ", "PAK", "ICE", "LHA",
-    "ZOO",    "HAP",    "DWC",     "ARC6", "LARC", "HYPER", "LHARC",
+    "PKZIP1", "PKZIP2", "SQUEEZE", "ARJ", "PAK", "ICE", "LHA", "ZOO", "HAP", "DWC", "ARC6", "LARC", "HYPER", "LHARC",
 };
 
 inline constexpr std::string_view kDosArchiverLabel = "Archiver";  // the one label on the left
@@ -76,17 +75,15 @@ inline constexpr int kWindowsArchiverCount = 15;
 // Indexed by archiver code - 99. ARC6 stands one blank wider than the rest, and the squeeze
 // format is spelt SQEEZE as target and SQZ as format to convert.
 inline constexpr std::array<std::string_view, kWindowsArchiverCount> kWindowsArchiverLines = {
-    "PKZIP2      =  Archiver", "PKZIP1      =  Archiver", "ARJ         =  Archiver",
-    "LHA         =  Archiver", "UC2         =  Archiver", "LIMIT       =  Archiver",
-    "ARC6         =  Archiver", "LHASFX      =  Archiver", "HYPER       =  Archiver",
-    "DWC         =  Archiver", "SQEEZE      =  Archiver", "HAP         =  Archiver",
+    "PKZIP2      =  Archiver", "PKZIP1      =  Archiver", "ARJ         =  Archiver",  "LHA         =  Archiver",
+    "UC2         =  Archiver", "LIMIT       =  Archiver", "ARC6         =  Archiver", "LHASFX      =  Archiver",
+    "HYPER       =  Archiver", "DWC         =  Archiver", "SQEEZE      =  Archiver",  "HAP         =  Archiver",
     "ZOO         =  Archiver", "PAK         =  Archiver", "RAR         =  Archiver",
 };
 inline constexpr std::array<std::string_view, kWindowsArchiverCount> kWindowsConvertLines = {
-    "PKZIP2      =  convert", "PKZIP1      =  convert", "ARJ         =  convert",
-    "LHA         =  convert", "UC2         =  convert", "LIMIT       =  convert",
-    "ARC6         =  convert", "LHASFX      =  convert", "HYPER       =  convert",
-    "DWC         =  convert", "SQZ         =  convert", "HAP         =  convert",
+    "PKZIP2      =  convert", "PKZIP1      =  convert", "ARJ         =  convert",  "LHA         =  convert",
+    "UC2         =  convert", "LIMIT       =  convert", "ARC6         =  convert", "LHASFX      =  convert",
+    "HYPER       =  convert", "DWC         =  convert", "SQZ         =  convert",  "HAP         =  convert",
     "ZOO         =  convert", "PAK         =  convert", "RAR         =  convert",
 };
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "fuzz/kit_session.h"
+#include "masks/masks.h"
 #include "textwin/alloc.h"
 #include "textwin/forms.h"
 #include "textwin/keyboard.h"
-#include "masks/masks.h"
 #include "textwin/tests/form_invariants.h"
 
 using namespace textwin;
@@ -29,7 +29,7 @@ struct Field {
     std::unique_ptr<char[]> mask;    // the form keeps a pointer to it
     std::unique_ptr<char[]> buffer;  // exactly length + 1 bytes once fitted, or the first value's size
     uint16_t length = 0, width = 0;
-    int row = 0, col = 0;            // on the screen
+    int row = 0, col = 0;  // on the screen
     uint8_t conversion = 0;
     bool validated = false;
     std::string defined;  // the buffer as form_field left it
@@ -85,8 +85,9 @@ bool define_field(fuzz::FuzzInput& in, const WindowRecord& w, Field& f) {
     const uint16_t length = mask_parse(f.mask.get()).length;
     f.buffer = std::make_unique<char[]>(std::max<std::size_t>(first.size(), length) + 1);
     std::memcpy(f.buffer.get(), first.c_str(), first.size() + 1);
-    const int16_t status = form_field(static_cast<int16_t>(row), static_cast<int16_t>(col), f.buffer.get(), f.mask.get(),
-                                      f.conversion, static_cast<int16_t>(mode), f.validated ? refusing_validator : nullptr, 0);
+    const int16_t status =
+        form_field(static_cast<int16_t>(row), static_cast<int16_t>(col), f.buffer.get(), f.mask.get(), f.conversion,
+                   static_cast<int16_t>(mode), f.validated ? refusing_validator : nullptr, 0);
     FUZZ_CHECK(status == WS_OK || status == WS_BAD_MASK || status == WS_BAD_POSITION, std::to_string(status));
     if (status != WS_OK) return false;
     const FieldRecord& record = *win_active->form->fields;
@@ -109,8 +110,8 @@ void check_buffers(const std::vector<Field>& fields, int16_t result) {
             continue;
         }
         // Every field the form checked must fit; one never left keeps what it was shown with.
-        const bool fits = mask_check(f.mask.get(), buffer, f.conversion) == 0 &&
-                          !(f.validated && refusing_validator(buffer) != 0);
+        const bool fits =
+            mask_check(f.mask.get(), buffer, f.conversion) == 0 && !(f.validated && refusing_validator(buffer) != 0);
         FUZZ_CHECK(fits || f.shown == buffer, std::string(f.mask.get()) + " ended with \"" + buffer + "\"");
     }
 }

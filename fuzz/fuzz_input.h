@@ -55,7 +55,7 @@ inline std::unique_ptr<char[]> exact_c_string(std::string_view text) {
 }  // namespace fuzz
 
 // Stops the run (libFuzzer keeps the input) when `cond` does not hold.
-#define FUZZ_CHECK(cond, detail)                                     \
-    do {                                                             \
+#define FUZZ_CHECK(cond, detail)                                      \
+    do {                                                              \
         if (!(cond)) ::fuzz::fail(__FILE__, __LINE__, #cond, detail); \
     } while (0)

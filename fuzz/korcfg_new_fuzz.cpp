@@ -37,9 +37,7 @@ void check_settings(config::SetupSettings& settings) {
     }
 }
 
-bool box_char(unsigned char c) {
-    return c == 0xDA || c == 0xC4 || c == 0xBF || c == 0xB3 || c == 0xC0 || c == 0xD9;
-}
+bool box_char(unsigned char c) { return c == 0xDA || c == 0xC4 || c == 0xBF || c == 0xB3 || c == 0xC0 || c == 0xD9; }
 
 void check_file(const config::SetupSettings& settings, const std::string& file) {
     long converted = 0;

@@ -44,12 +44,14 @@ void check_typing(const char* mask, uint8_t conversion, std::string_view typed, 
         work[stored++] = static_cast<char>(accept.ch);
     }
     work[stored] = '\0';
-    FUZZ_CHECK(mask_check(mask, work.get(), conversion) == 0, std::string(mask) + " refuses typed \"" + work.get() + "\"");
+    FUZZ_CHECK(mask_check(mask, work.get(), conversion) == 0,
+               std::string(mask) + " refuses typed \"" + work.get() + "\"");
 }
 
 void check_justify(std::string_view bytes, MaskShape shape) {
-    auto work = fuzz::exact_c_string(std::string(bytes.substr(0, shape.length)) +
-                           std::string(shape.length - std::min<std::size_t>(bytes.size(), shape.length), ' '));
+    auto work =
+        fuzz::exact_c_string(std::string(bytes.substr(0, shape.length)) +
+                             std::string(shape.length - std::min<std::size_t>(bytes.size(), shape.length), ' '));
     for (uint16_t i = 0; i < shape.length; ++i) {
         if (work[i] == '\0') work[i] = ' ';  // a work copy holds no NUL
     }

@@ -1,19 +1,18 @@
 // Arbitrary bytes read as a configuration file into the editor's model. The lines must hold
-// every byte but the line ends (up to the bound on a line), in whatever pieces the bytes arrive; the model must hold only
-// values it can hold, and korcfg show must show them; what the editor writes from it must read
-// back to it.
+// every byte but the line ends (up to the bound on a line), in whatever pieces the bytes arrive; the model must hold
+// only values it can hold, and korcfg show must show them; what the editor writes from it must read back to it.
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "format/cp437.h"
-#include "format/vocabulary.h"
-#include "fuzz/fuzz_input.h"
-#include "korcfg/settings_json.h"
 #include "editor/archivers.h"
 #include "editor/config_reader.h"
 #include "editor/config_writer.h"
 #include "editor/line_splitter.h"
+#include "format/cp437.h"
+#include "format/vocabulary.h"
+#include "fuzz/fuzz_input.h"
+#include "korcfg/settings_json.h"
 
 namespace {
 
@@ -70,7 +69,8 @@ void check_model(const EditorSettings& s) {
 // korcfg show's JSON: the paths as UTF-8 must come back as the same bytes.
 void check_shown(const EditorSettings& s) {
     const auto shown = nlohmann::ordered_json::parse(korcfg::settings_json(s).dump(2));
-    for (const auto& [member, path] : {std::pair{"log_path", &s.log_path}, std::pair{"comment_path", &s.comment_path}}) {
+    for (const auto& [member, path] :
+         {std::pair{"log_path", &s.log_path}, std::pair{"comment_path", &s.comment_path}}) {
         std::string back;
         FUZZ_CHECK(config::utf8_to_cp437(shown[member].get<std::string>(), back) && back == *path, member);
     }
@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Inputs shorter than the bound on a line cannot hold a line that is cut.
     FUZZ_CHECK(bytes.size() > editor::kLongestLine || joined(lines) == without_line_ends(bytes),
                "a byte was lost or added between the lines");
-    for (const std::string& line : lines) FUZZ_CHECK(line.size() <= editor::kLongestLine, "a line longer than the bound");
+    for (const std::string& line : lines)
+        FUZZ_CHECK(line.size() <= editor::kLongestLine, "a line longer than the bound");
     FUZZ_CHECK(lines_in_pieces(bytes) == lines, "the lines depend on how the bytes arrive");
     check_model(read);
     check_shown(read);

@@ -4,8 +4,8 @@
 
 #include "editor/config_reader.h"
 #include "editor/editor.h"
-#include "korcfg/input.h"
 #include "editor/line_check.h"
+#include "korcfg/input.h"
 #include "korcfg/read_failure.h"
 #include "korcfg/visible.h"
 

@@ -12,7 +12,10 @@ bool ask_confirmation(uint16_t* answer) {
     if (win_open(9, 24, 13, 57, BORDER_SINGLE, 0x3F, 0x3F) == 0) return false;
     win_shadow(0x07);
     // The Y in yellow is the default, with the cursor left on it.
-    win_print_coded("\n Is this information correct? \x1B" "A\x3E" "Y\b");
+    win_print_coded(
+        "\n Is this information correct? \x1B"
+        "A\x3E"
+        "Y\b");
     // The answer must come from a key pressed after the question was shown.
     while (key_char_ready()) key_read_char();
     *answer = prompt_choice("YN", 'Y');

@@ -36,9 +36,9 @@ void show(const FlowOptions& options, std::string_view text) {
 std::string banner() {
     const config::Frame& title = config::frame(1);
     const std::string indent(9, ' ');
-    return "\n" + indent + config::box_top(title.width) +
-           "\n" + indent + config::box_row(title.rows[1], config::frame_quote(config::Layout::dos)) +
-           "\n" + indent + config::box_bottom(title.width);
+    return "\n" + indent + config::box_top(title.width) + "\n" + indent +
+           config::box_row(title.rows[1], config::frame_quote(config::Layout::dos)) + "\n" + indent +
+           config::box_bottom(title.width);
 }
 
 int write_config(const config::SetupSettings& settings, const std::string& path, const FlowOptions& options) {

@@ -23,25 +23,47 @@ constexpr FormItem kItems[] = {
     label(4, 13, 0x1F, "PKZIP1         ARJ         LHA         DWC         HYPER"),
     label(5, 13, 0x1F, "PKZIP2         PAK         ZOO         ARC6        LHARC"),
     label(6, 13, 0x1F, "SQUEEZE        ICE         HAP         LARC"),
-    field(4, 23), field(5, 23), field(6, 23),  // PKZIP1 PKZIP2 SQUEEZE
-    field(4, 33), field(5, 33), field(6, 33),  // ARJ PAK ICE
-    field(4, 45), field(5, 45), field(6, 45),  // LHA ZOO HAP
-    field(4, 58), field(5, 58), field(6, 58),  // DWC ARC6 LARC
-    field(4, 72), field(5, 72),                // HYPER LHARC
-    label(8, 3, 0x1F, "Strip comment from converted files?"), field(8, 39),
-    label(9, 3, 0x1F, "Add your own comment file?"), field(9, 31),
-    label(10, 3, 0x1F, "Comment File Name:"), field(10, 22),
-    label(12, 3, 0x1F, "Expand self-extracting archives?"), field(12, 36),
-    label(13, 3, 0x1F, "Break -AV PKZIP and ARJ files?"), field(13, 37),
-    label(14, 3, 0x1F, "Make \"normal\" PKZIP 2.0 files \"EXTRA\" compressed?"), field(14, 53),
-    label(15, 3, 0x1F, "Virus-Scan archive?"), field(15, 24),
-    label(16, 3, 0x1F, "Scanner?"), field(16, 13),
+    field(4, 23),
+    field(5, 23),
+    field(6, 23),  // PKZIP1 PKZIP2 SQUEEZE
+    field(4, 33),
+    field(5, 33),
+    field(6, 33),  // ARJ PAK ICE
+    field(4, 45),
+    field(5, 45),
+    field(6, 45),  // LHA ZOO HAP
+    field(4, 58),
+    field(5, 58),
+    field(6, 58),  // DWC ARC6 LARC
+    field(4, 72),
+    field(5, 72),  // HYPER LHARC
+    label(8, 3, 0x1F, "Strip comment from converted files?"),
+    field(8, 39),
+    label(9, 3, 0x1F, "Add your own comment file?"),
+    field(9, 31),
+    label(10, 3, 0x1F, "Comment File Name:"),
+    field(10, 22),
+    label(12, 3, 0x1F, "Expand self-extracting archives?"),
+    field(12, 36),
+    label(13, 3, 0x1F, "Break -AV PKZIP and ARJ files?"),
+    field(13, 37),
+    label(14, 3, 0x1F, "Make \"normal\" PKZIP 2.0 files \"EXTRA\" compressed?"),
+    field(14, 53),
+    label(15, 3, 0x1F, "Virus-Scan archive?"),
+    field(15, 24),
+    label(16, 3, 0x1F, "Scanner?"),
+    field(16, 13),
     label(16, 42, 0x1E, "1-TBAV   2-ViruScan  3-FPROT"),
-    label(17, 3, 0x1F, "Recurse subdirectories?"), field(17, 27),
-    label(18, 3, 0x1F, "List files before processing?"), field(18, 33),
-    label(19, 3, 0x1F, "Keep a LOG file of KORVANT's activities?"), field(19, 44),
-    label(20, 3, 0x1F, "Log file name:"), field(20, 18),
-    label(21, 3, 0x1F, "Delete old archives after processing?"), field(21, 41),
+    label(17, 3, 0x1F, "Recurse subdirectories?"),
+    field(17, 27),
+    label(18, 3, 0x1F, "List files before processing?"),
+    field(18, 33),
+    label(19, 3, 0x1F, "Keep a LOG file of KORVANT's activities?"),
+    field(19, 44),
+    label(20, 3, 0x1F, "Log file name:"),
+    field(20, 18),
+    label(21, 3, 0x1F, "Delete old archives after processing?"),
+    field(21, 41),
 };
 
 constexpr int field_count() {

@@ -13,7 +13,8 @@ OptionGroup::OptionGroup(QObject* parent) : QButtonGroup(parent) {
 
 void OptionGroup::add(QAbstractButton* button, int id, int tab) {
     addButton(button, id);
-    const auto at = std::upper_bound(by_tab_.begin(), by_tab_.end(), tab, [](int t, const auto& b) { return t < b.first; });
+    const auto at =
+        std::upper_bound(by_tab_.begin(), by_tab_.end(), tab, [](int t, const auto& b) { return t < b.first; });
     by_tab_.insert(at, {tab, button});
     button->installEventFilter(this);
     update_tab_stop();
@@ -52,15 +53,10 @@ bool OptionGroup::eventFilter(QObject* watched, QEvent* event) {
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
         switch (key->key()) {
         case Qt::Key_Up:
-        case Qt::Key_Left:
-            step(option, -1);
-            return true;
+        case Qt::Key_Left: step(option, -1); return true;
         case Qt::Key_Down:
-        case Qt::Key_Right:
-            step(option, 1);
-            return true;
-        default:
-            break;
+        case Qt::Key_Right: step(option, 1); return true;
+        default: break;
         }
     }
     return false;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "korwin/form_builder.h"
 #include "editor/pages.h"
+#include "korwin/form_builder.h"
 
 namespace korwin {
 

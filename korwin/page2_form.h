@@ -7,15 +7,15 @@
 #include <array>
 #include <memory>
 
+#include "editor/pages.h"
 #include "korwin/form_builder.h"
 #include "korwin/option_group.h"
-#include "editor/pages.h"
 
 namespace korwin {
 
 struct Page2Form {
     std::unique_ptr<FormWindow> window;
-    OptionGroup* archiver = nullptr;                   // the option buttons; ids are archiver codes
+    OptionGroup* archiver = nullptr;                            // the option buttons; ids are archiver codes
     std::array<QCheckBox*, editor::kArchiverCount> converts{};  // by code - editor::kFirstArchiverCode
     QPushButton* back = nullptr;
     QPushButton* write_config = nullptr;

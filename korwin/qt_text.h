@@ -12,7 +12,9 @@ namespace korwin {
 QString from_cp437(std::string_view bytes);
 
 // The program's own texts (names and captions of its tables), which are plain ASCII.
-inline QString from_ascii(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+inline QString from_ascii(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Nothing when the text holds a character that code page 437 lacks.
 std::optional<std::string> to_cp437(const QString& text);

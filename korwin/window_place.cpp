@@ -9,7 +9,8 @@ namespace {
 
 // `point` moved into `corners` (the top left corners allowed) by the shortest way.
 QPoint clamp(QPoint point, QRect corners) {
-    return {std::clamp(point.x(), corners.left(), corners.right()), std::clamp(point.y(), corners.top(), corners.bottom())};
+    return {std::clamp(point.x(), corners.left(), corners.right()),
+            std::clamp(point.y(), corners.top(), corners.bottom())};
 }
 
 long long distance2(QPoint a, QPoint b) {

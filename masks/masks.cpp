@@ -11,9 +11,7 @@ namespace {
 constexpr char kReserved[] = "*?;,=+<>|/[]\"";
 constexpr const char* kReservedButWildcards = kReserved + 2;
 
-bool in_text(const char* text, uint16_t len, unsigned char ch) {
-    return std::memchr(text, ch, len) != nullptr;
-}
+bool in_text(const char* text, uint16_t len, unsigned char ch) { return std::memchr(text, ch, len) != nullptr; }
 
 MaskItem enclosed(MaskItemKind kind, const char* at, char close) {
     const char* end = std::strchr(at + 1, close);

@@ -24,7 +24,7 @@ struct MaskItem {
     const char* start;  // first character of the item (a set's opening bracket)
     const char* text;   // literal: the enclosed characters; set: its members; format: the character
     uint16_t text_len;
-    const char* next;   // first character after the item
+    const char* next;  // first character after the item
 };
 
 // The item that starts at `at`, which must not be the terminating NUL.
@@ -57,8 +57,7 @@ struct MaskAccept {
     unsigned char ch;
     bool accepted;
 };
-MaskAccept mask_accept_at(const char* item, uint8_t conversion, const char* work, const char* cursor,
-                          unsigned char ch);
+MaskAccept mask_accept_at(const char* item, uint8_t conversion, const char* work, const char* cursor, unsigned char ch);
 
 // ch in mixed case: upper case at the start of the field or after a word separator.
 unsigned char case_mixed(const char* work, const char* cursor, unsigned char ch);

@@ -20,7 +20,7 @@ struct CrtWrite {
 struct MemoryDisplay {
     // What detection finds; defaults describe a VGA in 80x25 colour text.
     uint8_t video_mode = 3;
-    uint8_t last_row = 24;             // rows - 1, as the BIOS data area keeps it
+    uint8_t last_row = 24;  // rows - 1, as the BIOS data area keeps it
     uint8_t cols = 80;
     bool display_combination = true;   // "read display combination" supported
     uint8_t display_code = 8;          // its active display code
@@ -43,7 +43,7 @@ struct MemoryDisplay {
     // Keys typed later, in bursts: a wait for a key that finds the buffer empty lets the next burst
     // in. "Test for character" sees none of them before, as none has been typed yet.
     std::deque<std::vector<uint16_t>> later;
-    int empty_waits = 0;        // waits that found the queue empty
+    int empty_waits = 0;  // waits that found the queue empty
     ConsoleInput console;
 };
 

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "format/cp437.h"
-#include "textwin/cell_buffer.h"
-#include "terminal/state.h"
 #include "terminal/info.h"
 #include "terminal/keys.h"
 #include "terminal/signals.h"
+#include "terminal/state.h"
+#include "textwin/cell_buffer.h"
 #include "textwin/video.h"
 
 namespace textwin {

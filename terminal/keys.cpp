@@ -55,7 +55,8 @@ TerminalKey modified_char(uint32_t ch, int mods, uint8_t backspace, uint16_t* ke
     case 27: return give(KC_ESC, key);
     default: break;
     }
-    if (ch < 128 && ascii_letter(static_cast<unsigned char>(ch)) && shift) ch = ascii_upper(static_cast<unsigned char>(ch));
+    if (ch < 128 && ascii_letter(static_cast<unsigned char>(ch)) && shift)
+        ch = ascii_upper(static_cast<unsigned char>(ch));
     if (ctrl && ch >= '@' && ch < 128 && ascii_upper(static_cast<unsigned char>(ch)) <= '_') {
         return key_from_char(ascii_upper(static_cast<unsigned char>(ch)) & 0x1F, backspace, key);
     }
@@ -103,7 +104,8 @@ TerminalKey letter_key(char final, bool ctrl, uint16_t* key) {
 }  // namespace
 
 TerminalKey key_from_function(int code, std::string_view name, uint16_t* key) {
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return give(static_cast<uint16_t>(KC_F1 + ((code - KEY_F(1)) << 8)), key);
+    if (code >= KEY_F(1) && code <= KEY_F(10))
+        return give(static_cast<uint16_t>(KC_F1 + ((code - KEY_F(1)) << 8)), key);
     switch (code) {
     case KEY_UP: return give(KC_UP, key);
     case KEY_DOWN: return give(KC_DOWN, key);
@@ -166,8 +168,8 @@ TerminalKey key_from_ss3(char final, uint16_t* key) {
         char final;
         uint16_t code;
     } kKeypad[] = {
-        {'p', 0x5230}, {'q', 0x4F31}, {'r', 0x5032}, {'s', 0x5133}, {'t', 0x4B34}, {'u', 0x4C35},
-        {'v', 0x4D36}, {'w', 0x4737}, {'x', 0x4838}, {'y', 0x4939}, {'n', KC_PAD_PERIOD}, {'k', 0x4E2B},
+        {'p', 0x5230}, {'q', 0x4F31}, {'r', 0x5032}, {'s', 0x5133},   {'t', 0x4B34},        {'u', 0x4C35},
+        {'v', 0x4D36}, {'w', 0x4737}, {'x', 0x4838}, {'y', 0x4939},   {'n', KC_PAD_PERIOD}, {'k', 0x4E2B},
         {'m', 0x4A2D}, {'j', 0x372A}, {'o', 0x352F}, {'M', KC_ENTER},
     };
     for (const auto& k : kKeypad) {
@@ -181,7 +183,8 @@ TerminalKey key_from_alt(uint32_t ch, uint16_t* key) {
         return TerminalKey::none;
     }
     // Alt with a letter gives its scan code; Alt with 1..9, 0 the codes 0x78..0x81.
-    if (ascii_digit(static_cast<unsigned char>(ch))) return give(static_cast<uint16_t>((0x78 + (ch == '0' ? 9 : ch - '1')) << 8), key);
+    if (ascii_digit(static_cast<unsigned char>(ch)))
+        return give(static_cast<uint16_t>((0x78 + (ch == '0' ? 9 : ch - '1')) << 8), key);
     return give(static_cast<uint16_t>(key_scan(key_for_char(static_cast<unsigned char>(ch))) << 8), key);
 }
 

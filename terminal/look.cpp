@@ -16,6 +16,7 @@ struct Fallback {
 
 // For terminals without UTF-8: each glyph that has a stand-in, as a letter of the terminal's
 // line-drawing set (acs) or as plain ASCII. Double lines become single ones.
+// clang-format off
 constexpr Fallback kFallbacks[] = {
     {"─", 'q', true}, {"═", 'q', true}, {"│", 'x', true}, {"║", 'x', true},
     {"┌", 'l', true}, {"╔", 'l', true}, {"╒", 'l', true}, {"╓", 'l', true},
@@ -58,6 +59,7 @@ constexpr Fallback kFallbacks[] = {
     {"⌠", '(', false}, {"⌡", ')', false}, {"÷", '/', false}, {"≈", '~', false},
     {"√", 'v', false}, {"ⁿ", 'n', false}, {"²", '2', false}, {"\u00A0", ' ', false},
 };
+// clang-format on
 
 struct Glyphs {
     std::array<Fallback, 256> fallback;
@@ -85,17 +87,14 @@ struct LineDrawingAscii {
     char letter, ascii;
 };
 constexpr LineDrawingAscii kLineDrawingAscii[] = {
-    {'l', '+'}, {'k', '+'}, {'m', '+'}, {'j', '+'}, {'t', '+'}, {'u', '+'}, {'v', '+'}, {'w', '+'},
-    {'n', '+'}, {'q', '-'}, {'x', '|'}, {'a', ':'}, {'h', '#'}, {'0', '#'}, {'~', 'o'}, {'f', '\''},
-    {'g', '#'}, {'z', '>'}, {'y', '<'}, {'{', '*'}, {'}', 'f'}, {'`', '+'}, {'-', '^'}, {'.', 'v'},
-    {',', '<'}, {'+', '>'},
+    {'l', '+'}, {'k', '+'}, {'m', '+'}, {'j', '+'}, {'t', '+'}, {'u', '+'}, {'v', '+'},  {'w', '+'}, {'n', '+'},
+    {'q', '-'}, {'x', '|'}, {'a', ':'}, {'h', '#'}, {'0', '#'}, {'~', 'o'}, {'f', '\''}, {'g', '#'}, {'z', '>'},
+    {'y', '<'}, {'{', '*'}, {'}', 'f'}, {'`', '+'}, {'-', '^'}, {'.', 'v'}, {',', '<'},  {'+', '>'},
 };
 
 }  // namespace
 
-int pc_to_ansi(int pc_colour) {
-    return (pc_colour & 0x0A) | (pc_colour & 0x01) << 2 | (pc_colour & 0x04) >> 2;
-}
+int pc_to_ansi(int pc_colour) { return (pc_colour & 0x0A) | (pc_colour & 0x01) << 2 | (pc_colour & 0x04) >> 2; }
 
 CellLook cell_look(uint8_t attr, ColourDepth depth) {
     CellLook look{};
@@ -104,21 +103,21 @@ CellLook cell_look(uint8_t attr, ColourDepth depth) {
     const int bg = (attr >> 4) & 0x07;
     const bool intense = (attr & 0x08) != 0;
     switch (depth) {
-        case ColourDepth::sixteen:
-            look.fg = pc_to_ansi(attr & 0x0F);
-            look.bg = pc_to_ansi(bg);
-            break;
-        case ColourDepth::eight:
-            look.fg = pc_to_ansi(fg);
-            look.bg = pc_to_ansi(bg);
-            look.bold = intense;
-            break;
-        case ColourDepth::mono:
-            // What an MDA shows for the attributes that attr_map leaves.
-            look.bold = intense;
-            look.reverse = bg == 7;
-            look.underline = bg == 0 && fg == 1;
-            break;
+    case ColourDepth::sixteen:
+        look.fg = pc_to_ansi(attr & 0x0F);
+        look.bg = pc_to_ansi(bg);
+        break;
+    case ColourDepth::eight:
+        look.fg = pc_to_ansi(fg);
+        look.bg = pc_to_ansi(bg);
+        look.bold = intense;
+        break;
+    case ColourDepth::mono:
+        // What an MDA shows for the attributes that attr_map leaves.
+        look.bold = intense;
+        look.reverse = bg == 7;
+        look.underline = bg == 0 && fg == 1;
+        break;
     }
     return look;
 }

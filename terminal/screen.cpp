@@ -1,7 +1,7 @@
 // Showing the cell buffer and the cursor: only what changed, in one write per update.
 #include "terminal/device.h"
-#include "terminal/state.h"
 #include "terminal/signals.h"
+#include "terminal/state.h"
 
 namespace textwin {
 
@@ -17,7 +17,8 @@ void terminal_present(TerminalState& t) {
         t.shown.valid = false;
     }
     const CursorPlace cursor{t.cursor_row, t.cursor_col, cursor_look(t.cursor_start, t.cursor_end)};
-    write_update(t.info.sequences, t.writer, t.cells.data(), cells_to_show(t.shown, t.cells.data()), cursor, t.bells, out);
+    write_update(t.info.sequences, t.writer, t.cells.data(), cells_to_show(t.shown, t.cells.data()), cursor, t.bells,
+                 out);
     t.bells = 0;
     terminal_write(out);
 }

@@ -59,8 +59,8 @@ struct Handling {
     void (*handler)(int);
 };
 constexpr Handling kHandling[] = {
-    {SIGINT, on_ending},  {SIGTERM, on_ending}, {SIGHUP, on_ending}, {SIGQUIT, on_ending},
-    {SIGABRT, on_ending}, {SIGSEGV, on_fault},  {SIGBUS, on_fault},  {SIGFPE, on_fault},
+    {SIGINT, on_ending},  {SIGTERM, on_ending}, {SIGHUP, on_ending},   {SIGQUIT, on_ending},
+    {SIGABRT, on_ending}, {SIGSEGV, on_fault},  {SIGBUS, on_fault},    {SIGFPE, on_fault},
     {SIGILL, on_fault},   {SIGTSTP, on_stop},   {SIGWINCH, on_resize},
 };
 

@@ -9,10 +9,10 @@
 namespace textwin {
 
 struct TerminalModes {
-    termios shell;          // as the program found the terminal
-    termios program;        // raw, as the kit uses it
-    std::string give_back;  // bytes that leave full-screen mode
-    std::string take_again; // bytes that enter it again after a stop
+    termios shell;           // as the program found the terminal
+    termios program;         // raw, as the kit uses it
+    std::string give_back;   // bytes that leave full-screen mode
+    std::string take_again;  // bytes that enter it again after a stop
 };
 
 // INT, TERM, HUP, QUIT and ABRT restore and end the program as the signal would; SEGV, BUS, FPE

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "textwin/device.h"
 #include "terminal/diff.h"
 #include "terminal/info.h"
 #include "terminal/writer.h"
+#include "textwin/device.h"
 
 namespace textwin {
 

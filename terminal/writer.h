@@ -22,18 +22,18 @@ struct TerminalSequences {
     std::array<std::string, 8> background;
     std::string bold, blink, reverse, underline;
     std::string line_drawing_on, line_drawing_off;
-    std::array<char, 128> line_drawing{};    // the terminal's character for each VT100 letter; 0: none
+    std::array<char, 128> line_drawing{};  // the terminal's character for each VT100 letter; 0: none
     std::string blank_screen;
     std::string cursor_hide, cursor_show, cursor_very_visible;
     std::string cursor_underline, cursor_block;  // the cursor-style sequence; empty without one
-    std::string ring;                        // the bell
+    std::string ring;                            // the bell
     std::function<std::string(int row, int col)> cursor_to;
     std::function<std::string(int col)> column;  // each may be empty
     std::function<std::string(int n)> right, left;
-    std::string erase_to_end;                       // blanks the rest of the row
-    std::function<std::string(int n)> erase;        // blanks n cells, the cursor stays; may be empty
-    bool erases_in_colour = false;  // erased cells take the current background colour
-    bool writes_last_cell = true;   // the bottom-right cell can be written without scrolling
+    std::string erase_to_end;                 // blanks the rest of the row
+    std::function<std::string(int n)> erase;  // blanks n cells, the cursor stays; may be empty
+    bool erases_in_colour = false;            // erased cells take the current background colour
+    bool writes_last_cell = true;             // the bottom-right cell can be written without scrolling
 };
 
 // What the terminal is known to show besides the cells.

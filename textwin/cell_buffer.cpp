@@ -9,8 +9,8 @@ void cells_blank(uint8_t* segment) {
     }
 }
 
-void cells_scroll_up(uint8_t* segment, int cols, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
-                     uint8_t bottom, uint8_t right) {
+void cells_scroll_up(uint8_t* segment, int cols, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+                     uint8_t right) {
     if (lines == 0 || bottom < top || right < left) return;
     const int height = bottom - top + 1;
     const int moved = lines >= height ? 0 : height - lines;

@@ -37,8 +37,7 @@ struct Device {
 
     // Moves the rectangle's lines up by `lines` and blanks the freed bottom lines in `attr`;
     // `lines` at or above the rectangle's height blanks all of it, 0 moves nothing.
-    void (*scroll_up)(void* ctx, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
-                      uint8_t right);
+    void (*scroll_up)(void* ctx, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
     void (*bell)(void* ctx);
 
     // The multitasker installation check: 0xFF when none is present.

@@ -2,10 +2,10 @@
 // mask, and how the current field changes.
 #include <cstdlib>
 
+#include "masks/masks.h"
 #include "textwin/forms.h"
 #include "textwin/help.h"
 #include "textwin/help_stack.h"
-#include "masks/masks.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 

@@ -2,9 +2,9 @@
 // current field.
 #include <cstring>
 
+#include "masks/masks.h"
 #include "textwin/alloc.h"
 #include "textwin/forms.h"
-#include "masks/masks.h"
 #include "textwin/windows.h"
 
 namespace textwin {

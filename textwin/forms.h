@@ -23,7 +23,7 @@ struct FieldRecord {
     FieldValidator validator;
     FieldHook on_enter;
     FieldHook on_leave;
-    int16_t help;  // help category
+    int16_t help;     // help category
     uint16_t length;  // input positions
     uint16_t width;   // screen columns
     uint16_t mask_len;

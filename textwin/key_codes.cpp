@@ -32,7 +32,7 @@ const char* key_name(uint16_t key) {
 uint16_t key_for_char(unsigned char ch) {
     if (ch >= 32 && ch <= 126) return kPrintableScan[ch - 32] << 8 | ch;
     if (ch >= 128) return ch;
-    if (ch == 0) return 0x0300;   // Ctrl+2, the PC's NUL
+    if (ch == 0) return 0x0300;    // Ctrl+2, the PC's NUL
     if (ch == 127) return 0x0E7F;  // Ctrl+Backspace
     // Ctrl+A .. Ctrl+_ carry the scan code of the key that gives @, A .. Z, [, \, ], ^, _.
     return kPrintableScan['@' + ch - 32] << 8 | ch;

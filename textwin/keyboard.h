@@ -6,44 +6,44 @@
 namespace textwin {
 
 // The one table of key codes that the kit, the back ends and the tests name.
-#define TEXTWIN_KEY_CODES(X)                    \
-    X(KC_ESC, 0x011B, "Esc")                    \
-    X(KC_BACKSPACE, 0x0E08, "Backspace")        \
+#define TEXTWIN_KEY_CODES(X)                       \
+    X(KC_ESC, 0x011B, "Esc")                       \
+    X(KC_BACKSPACE, 0x0E08, "Backspace")           \
     X(KC_CTRL_BACKSPACE, 0x0E7F, "Ctrl+Backspace") \
-    X(KC_SHIFT_TAB, 0x0F00, "Shift+Tab")        \
-    X(KC_TAB, 0x0F09, "Tab")                    \
-    X(KC_CTRL_R, 0x1312, "Ctrl+R")              \
-    X(KC_CTRL_T, 0x1414, "Ctrl+T")              \
-    X(KC_CTRL_Y, 0x1519, "Ctrl+Y")              \
-    X(KC_CTRL_U, 0x1615, "Ctrl+U")              \
-    X(KC_CTRL_ENTER, 0x1C0A, "Ctrl+Enter")      \
-    X(KC_ENTER, 0x1C0D, "Enter")                \
-    X(KC_CTRL_M, 0x320D, "Ctrl+M")              \
-    X(KC_PERIOD, 0x342E, ".")                   \
-    X(KC_F1, 0x3B00, "F1")                      \
-    X(KC_F2, 0x3C00, "F2")                      \
-    X(KC_F3, 0x3D00, "F3")                      \
-    X(KC_F4, 0x3E00, "F4")                      \
-    X(KC_F5, 0x3F00, "F5")                      \
-    X(KC_F6, 0x4000, "F6")                      \
-    X(KC_F7, 0x4100, "F7")                      \
-    X(KC_F8, 0x4200, "F8")                      \
-    X(KC_F9, 0x4300, "F9")                      \
-    X(KC_F10, 0x4400, "F10")                    \
-    X(KC_HOME, 0x4700, "Home")                  \
-    X(KC_UP, 0x4800, "Up")                      \
-    X(KC_PGUP, 0x4900, "PgUp")                  \
-    X(KC_LEFT, 0x4B00, "Left")                  \
-    X(KC_RIGHT, 0x4D00, "Right")                \
-    X(KC_END, 0x4F00, "End")                    \
-    X(KC_DOWN, 0x5000, "Down")                  \
-    X(KC_PGDN, 0x5100, "PgDn")                  \
-    X(KC_INS, 0x5200, "Ins")                    \
-    X(KC_DEL, 0x5300, "Del")                    \
-    X(KC_PAD_PERIOD, 0x532E, "keypad .")        \
-    X(KC_CTRL_LEFT, 0x7300, "Ctrl+Left")        \
-    X(KC_CTRL_RIGHT, 0x7400, "Ctrl+Right")      \
-    X(KC_CTRL_END, 0x7500, "Ctrl+End")          \
+    X(KC_SHIFT_TAB, 0x0F00, "Shift+Tab")           \
+    X(KC_TAB, 0x0F09, "Tab")                       \
+    X(KC_CTRL_R, 0x1312, "Ctrl+R")                 \
+    X(KC_CTRL_T, 0x1414, "Ctrl+T")                 \
+    X(KC_CTRL_Y, 0x1519, "Ctrl+Y")                 \
+    X(KC_CTRL_U, 0x1615, "Ctrl+U")                 \
+    X(KC_CTRL_ENTER, 0x1C0A, "Ctrl+Enter")         \
+    X(KC_ENTER, 0x1C0D, "Enter")                   \
+    X(KC_CTRL_M, 0x320D, "Ctrl+M")                 \
+    X(KC_PERIOD, 0x342E, ".")                      \
+    X(KC_F1, 0x3B00, "F1")                         \
+    X(KC_F2, 0x3C00, "F2")                         \
+    X(KC_F3, 0x3D00, "F3")                         \
+    X(KC_F4, 0x3E00, "F4")                         \
+    X(KC_F5, 0x3F00, "F5")                         \
+    X(KC_F6, 0x4000, "F6")                         \
+    X(KC_F7, 0x4100, "F7")                         \
+    X(KC_F8, 0x4200, "F8")                         \
+    X(KC_F9, 0x4300, "F9")                         \
+    X(KC_F10, 0x4400, "F10")                       \
+    X(KC_HOME, 0x4700, "Home")                     \
+    X(KC_UP, 0x4800, "Up")                         \
+    X(KC_PGUP, 0x4900, "PgUp")                     \
+    X(KC_LEFT, 0x4B00, "Left")                     \
+    X(KC_RIGHT, 0x4D00, "Right")                   \
+    X(KC_END, 0x4F00, "End")                       \
+    X(KC_DOWN, 0x5000, "Down")                     \
+    X(KC_PGDN, 0x5100, "PgDn")                     \
+    X(KC_INS, 0x5200, "Ins")                       \
+    X(KC_DEL, 0x5300, "Del")                       \
+    X(KC_PAD_PERIOD, 0x532E, "keypad .")           \
+    X(KC_CTRL_LEFT, 0x7300, "Ctrl+Left")           \
+    X(KC_CTRL_RIGHT, 0x7400, "Ctrl+Right")         \
+    X(KC_CTRL_END, 0x7500, "Ctrl+End")             \
     X(KC_CTRL_HOME, 0x7700, "Ctrl+Home")
 
 #define TEXTWIN_KEY_CONSTANT(name, code, text) name = (code),

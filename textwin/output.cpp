@@ -16,29 +16,27 @@ int16_t output_window_status(const WindowRecord* w) {
 
 void output_byte(const WindowRecord& w, TextCursor& at, uint8_t ch) {
     switch (ch) {
-        case 7: sound_bell(); break;
-        case 8:
-            if (at.row == interior_top(w) && at.col == interior_left(w)) break;
-            if (at.col == interior_left(w)) {
-                at.col = interior_right(w);
-                --at.row;
-            } else {
-                --at.col;
-            }
-            break;
-        case 9: {
-            const int x = at.col - interior_left(w);
-            at.col += tab_next(static_cast<int16_t>(x), tab_width) - x;
-            break;
+    case 7: sound_bell(); break;
+    case 8:
+        if (at.row == interior_top(w) && at.col == interior_left(w)) break;
+        if (at.col == interior_left(w)) {
+            at.col = interior_right(w);
+            --at.row;
+        } else {
+            --at.col;
         }
-        case 10:
-            ++at.row;
-            at.col = interior_left(w);
-            break;
-        case 13: at.col = interior_left(w); break;
-        default:
-            screen_put_cell(static_cast<int16_t>(at.row), static_cast<int16_t>(at.col), w.text_attr, ch);
-            ++at.col;
+        break;
+    case 9: {
+        const int x = at.col - interior_left(w);
+        at.col += tab_next(static_cast<int16_t>(x), tab_width) - x;
+        break;
+    }
+    case 10:
+        ++at.row;
+        at.col = interior_left(w);
+        break;
+    case 13: at.col = interior_left(w); break;
+    default: screen_put_cell(static_cast<int16_t>(at.row), static_cast<int16_t>(at.col), w.text_attr, ch); ++at.col;
     }
 }
 

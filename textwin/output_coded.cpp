@@ -13,9 +13,19 @@ constexpr uint8_t kBackspace = 8;
 
 bool is_sequence_code(uint8_t code) {
     switch (code) {
-        case '+': case '-': case 'A': case 'B': case 'F': case 'I': case 'L': case 'X':
-        case 'C': case 'R': case 'D': case 'E': return true;
-        default: return false;
+    case '+':
+    case '-':
+    case 'A':
+    case 'B':
+    case 'F':
+    case 'I':
+    case 'L':
+    case 'X':
+    case 'C':
+    case 'R':
+    case 'D':
+    case 'E': return true;
+    default: return false;
     }
 }
 
@@ -34,41 +44,41 @@ bool run_sequence(WindowRecord& w, uint8_t code, const uint8_t*& p, uint8_t& bas
     uint8_t a = 0;
     uint8_t n = 0;
     switch (code) {
-        case '+': win_text_attr(++base); return true;
-        case '-': win_text_attr(--base); return true;
-        case 'I': win_text_attr(base ^ 0x08); return true;
-        case 'L': win_text_attr(base ^ 0x80); return true;
-        case 'X': win_text_attr(attr_reverse(base)); return true;
-        case 'A':
-            if (!take(p, a)) return false;
-            win_text_attr(a);
-            return true;
-        case 'B':
-            if (!take(p, a)) return false;
-            win_text_attr((a & 0x70) | (base & 0x8F));
-            return true;
-        case 'F':
-            if (!take(p, a)) return false;
-            win_text_attr((a & 0x07) | (base & 0xF8));
-            return true;
-        case 'C':
-            if (!take(p, n)) return false;
-            win_goto(static_cast<int16_t>(row), static_cast<int8_t>(n));
-            return true;
-        case 'R':
-            if (!take(p, n)) return false;
-            win_goto(static_cast<int8_t>(n), static_cast<int16_t>(col));
-            return true;
-        case 'D':
-            if (!take(p, a) || !take(p, n)) return false;
-            win_putch_repeat(a, static_cast<int8_t>(n));
-            return true;
-        default:  // 'E'
-            if (!take(p, a)) return false;
-            if (a == 'L') win_clear_eol();
-            if (a == 'S') win_clear_eos();
-            if (a == 'W') win_clear(w.attr);
-            return true;
+    case '+': win_text_attr(++base); return true;
+    case '-': win_text_attr(--base); return true;
+    case 'I': win_text_attr(base ^ 0x08); return true;
+    case 'L': win_text_attr(base ^ 0x80); return true;
+    case 'X': win_text_attr(attr_reverse(base)); return true;
+    case 'A':
+        if (!take(p, a)) return false;
+        win_text_attr(a);
+        return true;
+    case 'B':
+        if (!take(p, a)) return false;
+        win_text_attr((a & 0x70) | (base & 0x8F));
+        return true;
+    case 'F':
+        if (!take(p, a)) return false;
+        win_text_attr((a & 0x07) | (base & 0xF8));
+        return true;
+    case 'C':
+        if (!take(p, n)) return false;
+        win_goto(static_cast<int16_t>(row), static_cast<int8_t>(n));
+        return true;
+    case 'R':
+        if (!take(p, n)) return false;
+        win_goto(static_cast<int8_t>(n), static_cast<int16_t>(col));
+        return true;
+    case 'D':
+        if (!take(p, a) || !take(p, n)) return false;
+        win_putch_repeat(a, static_cast<int8_t>(n));
+        return true;
+    default:  // 'E'
+        if (!take(p, a)) return false;
+        if (a == 'L') win_clear_eol();
+        if (a == 'S') win_clear_eos();
+        if (a == 'W') win_clear(w.attr);
+        return true;
     }
 }
 

@@ -15,7 +15,7 @@ struct ScreenState {
     uint8_t adapter_type = 8;          // adapter code, see adapter_detect
     uint8_t screen_rows = 25;          // 25, 43, 50 or 60
     uint8_t screen_cols = 80;
-    uint8_t mono_attributes = 0;       // 1: attributes pass the monochrome translation
+    uint8_t mono_attributes = 0;  // 1: attributes pass the monochrome translation
 };
 extern ScreenState screen_state;
 

@@ -32,13 +32,13 @@ uint8_t attr_map(int16_t attr) {
     auto a = static_cast<uint8_t>(attr);
     if (!screen_state.mono_attributes) return a;
     switch (a & 0x70) {
-        case 0x20:
-        case 0x30:
-        case 0x60:
-        case 0x70: return static_cast<uint8_t>((a & 0xF0) | 0x70);
-        default:
-            if ((a & 0x0F) == 0x08) a &= 0xF7;
-            return static_cast<uint8_t>((a | 0x07) & 0x8F);
+    case 0x20:
+    case 0x30:
+    case 0x60:
+    case 0x70: return static_cast<uint8_t>((a & 0xF0) | 0x70);
+    default:
+        if ((a & 0x0F) == 0x08) a &= 0xF7;
+        return static_cast<uint8_t>((a | 0x07) & 0x8F);
     }
 }
 

@@ -19,9 +19,7 @@ bool eight_line_cell(uint8_t adapter) {
 }
 
 // An EGA in 43-row mode draws its cursor wrongly through the BIOS; its registers are set instead.
-bool cursor_through_crt() {
-    return screen_state.adapter_type == ADAPTER_EGA_COLOUR && screen_state.screen_rows != 25;
-}
+bool cursor_through_crt() { return screen_state.adapter_type == ADAPTER_EGA_COLOUR && screen_state.screen_rows != 25; }
 
 void set_shape(CursorShape bios, CursorShape crt) {
     cursor_show();

@@ -7,8 +7,8 @@ namespace {
 
 // Adapter by the display code of "read display combination"; codes above 12 count as CGA.
 constexpr uint8_t kAdapterByDisplayCode[] = {
-    ADAPTER_NONE,      ADAPTER_MDA,        ADAPTER_CGA, ADAPTER_CGA,        ADAPTER_EGA_COLOUR,
-    ADAPTER_EGA_MONO,  ADAPTER_CGA,        ADAPTER_VGA_MONO, ADAPTER_VGA_COLOUR, ADAPTER_CGA,
+    ADAPTER_NONE,        ADAPTER_MDA,       ADAPTER_CGA,         ADAPTER_CGA,        ADAPTER_EGA_COLOUR,
+    ADAPTER_EGA_MONO,    ADAPTER_CGA,       ADAPTER_VGA_MONO,    ADAPTER_VGA_COLOUR, ADAPTER_CGA,
     ADAPTER_MCGA_COLOUR, ADAPTER_MCGA_MONO, ADAPTER_MCGA_COLOUR,
 };
 
@@ -18,10 +18,10 @@ constexpr int kRetraceReads = 0x7FFF;
 uint8_t adapter_without_display_combination(const Device& d) {
     if (d.ega_info(d.ctx) == kNoEga) {
         switch ((d.equipment_word(d.ctx) >> 4) & 0x03) {
-            case 1:
-            case 2: return ADAPTER_CGA;
-            case 3: return ADAPTER_MDA;
-            default: return ADAPTER_NONE;
+        case 1:
+        case 2: return ADAPTER_CGA;
+        case 3: return ADAPTER_MDA;
+        default: return ADAPTER_NONE;
         }
     }
     return (d.ega_info(d.ctx) >> 8) != 0 ? ADAPTER_EGA_MONO : ADAPTER_EGA_COLOUR;
@@ -34,9 +34,9 @@ uint8_t tell_hercules_from_mda(const Device& d) {
     for (int i = 0; i < kRetraceReads; ++i) {
         if ((d.hercules_status(d.ctx) & 0x80) == noted) continue;
         switch (d.hercules_status(d.ctx) & 0x70) {
-            case 0x00: return ADAPTER_HERCULES;
-            case 0x10: return ADAPTER_HERCULES_PLUS;
-            default: return ADAPTER_HERCULES_INCOLOR;
+        case 0x00: return ADAPTER_HERCULES;
+        case 0x10: return ADAPTER_HERCULES_PLUS;
+        default: return ADAPTER_HERCULES_INCOLOR;
         }
     }
     return ADAPTER_MDA;

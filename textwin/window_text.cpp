@@ -11,13 +11,13 @@ namespace {
 // First border column of the title for a text of n characters over w border columns.
 int title_start(int first, int w, int n, int16_t position) {
     switch (position) {
-        case TITLE_LEFT: return n <= w - 3 ? first + 1 : first;
-        case TITLE_CENTRED: return n <= w - 2 ? first + w / 2 - n / 2 : first;
-        default: {
-            int d = w - n;
-            if (d > 2) --d;
-            return n <= w ? first + d : first;
-        }
+    case TITLE_LEFT: return n <= w - 3 ? first + 1 : first;
+    case TITLE_CENTRED: return n <= w - 2 ? first + w / 2 - n / 2 : first;
+    default: {
+        int d = w - n;
+        if (d > 2) --d;
+        return n <= w ? first + d : first;
+    }
     }
 }
 
@@ -78,8 +78,8 @@ int16_t win_put_char(int16_t row, int16_t col, int16_t attr, int16_t ch) {
     const WindowRecord* w = win_active;
     if (w == nullptr) return win_set_status(WS_NO_WINDOW);
     if (!win_position_valid(*w, row, col)) return win_set_status(WS_BAD_POSITION);
-    screen_put_cell(static_cast<int16_t>(interior_top(*w) + row), static_cast<int16_t>(interior_left(*w) + col),
-                    attr, ch);
+    screen_put_cell(static_cast<int16_t>(interior_top(*w) + row), static_cast<int16_t>(interior_left(*w) + col), attr,
+                    ch);
     return win_set_status(WS_OK);
 }
 

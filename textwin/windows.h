@@ -11,19 +11,19 @@ namespace textwin {
 // Status of the last kit operation, for the whole kit.
 enum : int16_t {
     WS_OK = 0,
-    WS_ESCAPE = 1,         // the user pressed Esc
-    WS_NO_MEMORY = 2,      // no room for a record or buffer
-    WS_NO_WINDOW = 4,      // no window is open
-    WS_BAD_POSITION = 5,   // a position outside the interior, or a window with no room inside
-    WS_BAD_MASK = 6,       // a field's format mask is not valid
-    WS_NO_FIELDS = 7,      // the form has no fields
-    WS_TOO_LONG = 8,       // the text does not fit
-    WS_BAD_STYLE = 9,      // border style outside 0-5
-    WS_NO_BORDER = 10,     // the active window has no border
-    WS_NO_FORM = 19,       // no form begun on the active window
-    WS_NO_HELP = 20,       // no help facility is set up
-    WS_HELP_FULL = 21,     // the help-category stack is full
-    WS_HELP_EMPTY = 22,    // the help-category stack is empty
+    WS_ESCAPE = 1,        // the user pressed Esc
+    WS_NO_MEMORY = 2,     // no room for a record or buffer
+    WS_NO_WINDOW = 4,     // no window is open
+    WS_BAD_POSITION = 5,  // a position outside the interior, or a window with no room inside
+    WS_BAD_MASK = 6,      // a field's format mask is not valid
+    WS_NO_FIELDS = 7,     // the form has no fields
+    WS_TOO_LONG = 8,      // the text does not fit
+    WS_BAD_STYLE = 9,     // border style outside 0-5
+    WS_NO_BORDER = 10,    // the active window has no border
+    WS_NO_FORM = 19,      // no form begun on the active window
+    WS_NO_HELP = 20,      // no help facility is set up
+    WS_HELP_FULL = 21,    // the help-category stack is full
+    WS_HELP_EMPTY = 22,   // the help-category stack is empty
 };
 
 enum : int16_t {
@@ -51,7 +51,7 @@ struct WindowRecord {
     Cell* shadow;         // what the shadow covers; none without a shadow
     const char* title;    // the caller's text, not copied; only its presence is used later
     int16_t handle;
-    int16_t help;         // help category handed to help_category when this window is revealed
+    int16_t help;                      // help category handed to help_category when this window is revealed
     uint8_t top, left, bottom, right;  // screen rectangle, border included
     uint8_t style;
     uint8_t attr;         // interior colour for opening, clearing and scrolling (mapped)

@@ -49,8 +49,9 @@ std::string comment_tail(std::string_view file_end, std::string_view stored) {
     if (!tail.empty()) tail.remove_suffix(1);
     if (const auto lf = tail.find('\n'); lf != std::string_view::npos) tail = tail.substr(0, lf + 1);
     tail = tail.substr(0, tail.find('\0'));
-    const bool zip_shows_it = !tail.empty() && tail.find('\n') == std::string_view::npos &&
-                              archive_carries(stored.substr(stored.size() - std::min(stored.size(), kArchiveEndSize)), tail);
+    const bool zip_shows_it =
+        !tail.empty() && tail.find('\n') == std::string_view::npos &&
+        archive_carries(stored.substr(stored.size() - std::min(stored.size(), kArchiveEndSize)), tail);
     if (file_end.empty() || zip_shows_it) return std::string(tail);
     return std::string(stored.substr(stored.size() - std::min(stored.size(), kTailSize)));
 }

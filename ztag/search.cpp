@@ -22,9 +22,8 @@ bool is_regular_entry(DIR* dir, const dirent* entry) {
 bool is_archive_name(std::string_view name) {
     constexpr std::string_view kSuffix = ".zip";
     if (name.size() < kSuffix.size()) return false;
-    return std::equal(kSuffix.begin(), kSuffix.end(), name.end() - kSuffix.size(), [](char want, char got) {
-        return want == std::tolower(static_cast<unsigned char>(got));
-    });
+    return std::equal(kSuffix.begin(), kSuffix.end(), name.end() - kSuffix.size(),
+                      [](char want, char got) { return want == std::tolower(static_cast<unsigned char>(got)); });
 }
 
 bool find_archives(std::vector<std::string>& names) {

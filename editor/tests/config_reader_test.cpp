@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "format/dos_layout.h"
-#include "format/setup_settings.h"
-#include "format/vocabulary.h"
 #include "editor/archivers.h"
 #include "editor/line_splitter.h"
 #include "editor/tests/model_helpers.h"
+#include "format/dos_layout.h"
+#include "format/setup_settings.h"
+#include "format/vocabulary.h"
 #include "tests/support/fifo_guard.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_faults.h"
@@ -263,9 +263,8 @@ TEST(ParseConfigLine, HandEditedLines) {
         {"archiver = arj", archiver(kArj)},
         {"Strip Comment=Yes", flag(&EditorSettings::strip_comment, true)},
         {"\tyes\t=\tBREAK AV", flag(&EditorSettings::break_av, true)},
-        {"yes = strip comment, add comment, list files", [](EditorSettings& s) {
-             s.strip_comment = s.add_comment = s.list_files = true;
-         }},
+        {"yes = strip comment, add comment, list files",
+         [](EditorSettings& s) { s.strip_comment = s.add_comment = s.list_files = true; }},
         {"convert = arj zoo pak", converts({kArj, kZoo, kPak})},
         {"YES: we want to list files", flag(&EditorSettings::list_files, true)},
         // "NO" anywhere, inside a word too.
@@ -291,8 +290,8 @@ TEST(ReadConfig, LineEnds) {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
-        {"a\n\r\nb", {"a", "", "b"}},       // a line with one extra line feed after it
-        {"\n\na\r\n", {"", "", "a"}},        // two extra line feeds before a line
+        {"a\n\r\nb", {"a", "", "b"}},  // a line with one extra line feed after it
+        {"\n\na\r\n", {"", "", "a"}},  // two extra line feeds before a line
         {"\r\n", {""}},
         {"a\r\r\nb", {"a", "", "b"}},
         {"", {}},
@@ -328,8 +327,8 @@ TEST(ReadConfig, ShowsEveryLineAsReadAndSetsTheModel) {
     std::vector<std::string> lines;
     EXPECT_EQ(read_config_file(dir.file("k.cfg"), s, [&](std::string_view l) { lines.emplace_back(l); }),
               ReadStatus::read);
-    EXPECT_EQ(lines, (std::vector<std::string>{";   comment", "", "yes         =  strip comment",
-                                               "Archiver    =  arj"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{";   comment", "", "yes         =  strip comment", "Archiver    =  arj"}));
     EXPECT_TRUE(s.strip_comment);
     EXPECT_EQ(s.archiver, kArj);
 }
@@ -362,7 +361,8 @@ TEST(ReadConfig, ALineLongerThanTheBoundIsCut) {
     const std::string bytes = head + std::string(3 * kLongestLine, 'x') + "\r" + tail;
     const std::vector<std::string> expected = {(head + std::string(kLongestLine, 'x')).substr(0, kLongestLine), "",
                                                "yes = add comment"};
-    for (const std::size_t piece : {std::size_t{1000}, kLongestLine - 1, kLongestLine, kLongestLine + 1, bytes.size()}) {
+    for (const std::size_t piece :
+         {std::size_t{1000}, kLongestLine - 1, kLongestLine, kLongestLine + 1, bytes.size()}) {
         SCOPED_TRACE(piece);
         std::vector<std::string> lines;
         EditorSettings s;
@@ -393,10 +393,11 @@ TEST(ReadConfig, WhatIsNotAReadableFileIsNotFoundWithItsReason) {
         std::string reason;
     };
     const testsupport::PermissionsHold locked;
-    for (const Case& c : {Case{dir.file("missing.cfg"), "No such file or directory"}, Case{dir.file("empty.cfg"), "empty"},
-                          Case{"", "No such file or directory"}, Case{dir.file("locked.cfg"), "Permission denied"},
-                          Case{dir.file("dir.cfg"), "not a regular file"}, Case{fifo.path(), "not a regular file"},
-                          Case{"/dev/null", "not a regular file"}}) {
+    for (const Case& c :
+         {Case{dir.file("missing.cfg"), "No such file or directory"}, Case{dir.file("empty.cfg"), "empty"},
+          Case{"", "No such file or directory"}, Case{dir.file("locked.cfg"), "Permission denied"},
+          Case{dir.file("dir.cfg"), "not a regular file"}, Case{fifo.path(), "not a regular file"},
+          Case{"/dev/null", "not a regular file"}}) {
         EditorSettings s = all_set();
         int lines = 0;
         files::Failure failure;

@@ -38,9 +38,9 @@ TEST(RenderConfig, EveryFlagSetArchiverLhaScannerFProt) {
 TEST(RenderConfig, OneLinePerArchiverAndScannerAndNoneForOtherValues) {
     EditorSettings s;
     const std::string archiver_lines[] = {
-        "PKZIP2      =  Archiver", "PKZIP1      =  Archiver", "ARJ         =  Archiver", "LHA         =  Archiver",
+        "PKZIP2      =  Archiver", "PKZIP1      =  Archiver", "ARJ         =  Archiver",  "LHA         =  Archiver",
         "UC2         =  Archiver", "LIMIT       =  Archiver", "ARC6         =  Archiver", "LHASFX      =  Archiver",
-        "HYPER       =  Archiver", "DWC         =  Archiver", "SQEEZE      =  Archiver", "HAP         =  Archiver",
+        "HYPER       =  Archiver", "DWC         =  Archiver", "SQEEZE      =  Archiver",  "HAP         =  Archiver",
         "ZOO         =  Archiver", "PAK         =  Archiver", "RAR         =  Archiver"};
     for (int code = kFirstArchiverCode; code <= kLastArchiverCode; ++code) {
         s.archiver = code;

@@ -95,8 +95,9 @@ TEST(ExplainConfigLine, WithTheCommentRuleIgnoredASemicolonIsAnyCharacter) {
 
 // Lines made of what the reader looks for, run both ways on the same models.
 TEST(ExplainConfigLine, ChangesTheModelExactlyAsParseDoes) {
-    std::vector<std::string> pieces = {";", "=", " ", "VIRUS", "F-PROT", "TBSCAN", "RUSCAN", "MENT FILE",
-                                       "OG FILE LOCAT", "YES", "NO", "ARCHIVE", "CONVERT", "SFX", "ke", "x", "C:\\"};
+    std::vector<std::string> pieces = {
+        ";",   "=",  " ",       "VIRUS",   "F-PROT", "TBSCAN", "RUSCAN", "MENT FILE", "OG FILE LOCAT",
+        "YES", "NO", "ARCHIVE", "CONVERT", "SFX",    "ke",     "x",      "C:\\"};
     for (const FlagInfo& f : kFlags) pieces.emplace_back(f.fragment);
     for (const ArchiverInfo& a : kArchivers) {
         for (std::string_view text : a.archiver_fragments) pieces.emplace_back(text);

@@ -18,7 +18,8 @@ inline std::array<bool, kArchiverCount> archiver_set(std::initializer_list<int> 
 
 // Whether the written file holds the line, ending with CR LF or with the extra line feed.
 inline bool has_line(const std::string& file, const std::string& line) {
-    return file.find("\n" + line + "\r\n") != std::string::npos || file.find("\n" + line + "\n\r\n") != std::string::npos;
+    return file.find("\n" + line + "\r\n") != std::string::npos ||
+           file.find("\n" + line + "\n\r\n") != std::string::npos;
 }
 
 }  // namespace editor

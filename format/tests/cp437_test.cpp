@@ -9,12 +9,14 @@
 namespace {
 
 TEST(Cp437, GlyphsOfTheCharactersTheScreensUse) {
-    struct Case { unsigned char byte; const char* utf8; };
+    struct Case {
+        unsigned char byte;
+        const char* utf8;
+    };
     const Case cases[] = {
-        {0xDA, "┌"}, {0xC4, "─"}, {0xBF, "┐"}, {0xB3, "│"}, {0xC0, "└"}, {0xD9, "┘"},
-        {0xC9, "╔"}, {0xCD, "═"}, {0xBB, "╗"}, {0xBA, "║"}, {0xC8, "╚"}, {0xBC, "╝"},
-        {0xF0, "≡"}, {0xFE, "■"}, {0xE1, "ß"}, {0xDC, "▄"}, {0xDF, "▀"}, {0xDD, "▌"}, {0xDE, "▐"},
-        {0x01, "☺"}, {0x7F, "⌂"}, {'A', "A"}, {' ', " "},
+        {0xDA, "┌"}, {0xC4, "─"}, {0xBF, "┐"}, {0xB3, "│"}, {0xC0, "└"}, {0xD9, "┘"}, {0xC9, "╔"}, {0xCD, "═"},
+        {0xBB, "╗"}, {0xBA, "║"}, {0xC8, "╚"}, {0xBC, "╝"}, {0xF0, "≡"}, {0xFE, "■"}, {0xE1, "ß"}, {0xDC, "▄"},
+        {0xDF, "▀"}, {0xDD, "▌"}, {0xDE, "▐"}, {0x01, "☺"}, {0x7F, "⌂"}, {'A', "A"},  {' ', " "},
     };
     for (const auto& c : cases) EXPECT_EQ(config::cp437_glyph(c.byte), c.utf8) << int(c.byte);
 }
@@ -34,9 +36,9 @@ TEST(Cp437, EveryHighByteSurvivesARoundTrip) {
 
 TEST(Cp437, TextWithoutACodePage437FormIsRefused) {
     std::string out;
-    EXPECT_FALSE(config::utf8_to_cp437("C:\\€.CFG", out));   // the euro sign is not in the set
-    EXPECT_FALSE(config::utf8_to_cp437("\xC3", out));        // cut-off sequence
-    EXPECT_FALSE(config::utf8_to_cp437("\xFF", out));        // not UTF-8 at all
+    EXPECT_FALSE(config::utf8_to_cp437("C:\\€.CFG", out));  // the euro sign is not in the set
+    EXPECT_FALSE(config::utf8_to_cp437("\xC3", out));       // cut-off sequence
+    EXPECT_FALSE(config::utf8_to_cp437("\xFF", out));       // not UTF-8 at all
     EXPECT_TRUE(config::utf8_to_cp437("C:\\ÄRGER.CFG", out));
     EXPECT_EQ(out, "C:\\\x8ERGER.CFG");
 }
@@ -56,9 +58,10 @@ TEST(Cp437, OneCharacterByItsCodePointGivesTheByteOfItsGlyph) {
         int byte;  // -1: refused
     };
     const Case cases[] = {
-        {U'A', 'A'},     {U'\a', 0x07},   {U'\x7F', 0x7F}, {U'Ç', 0x80},     {U'₧', 0x9E}, {U'░', 0xB0},
-        {U'╬', 0xCE},    {U'α', 0xE0},    {U'■', 0xFE},    {U'\u00A0', 0xFF},
-        {U'€', -1},      {U'☺', -1} /* the glyph of 0x01, a control in text */, {U'\x9F', -1}, {U'\U0010FFFF', -1},
+        {U'A', 'A'},   {U'\a', 0x07},       {U'\x7F', 0x7F}, {U'Ç', 0x80},
+        {U'₧', 0x9E},  {U'░', 0xB0},        {U'╬', 0xCE},    {U'α', 0xE0},
+        {U'■', 0xFE},  {U'\u00A0', 0xFF},   {U'€', -1},      {U'☺', -1} /* the glyph of 0x01, a control in text */,
+        {U'\x9F', -1}, {U'\U0010FFFF', -1},
     };
     for (const Case& c : cases) {
         unsigned char byte = 0;

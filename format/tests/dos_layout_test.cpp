@@ -52,16 +52,19 @@ void set(SetupSettings& s, const std::string& member, const std::string& value) 
     FAIL() << "no member " << member;
 }
 
-const char* const kFormats[] = {"PKZIP1", "PKZIP2", "SQUEEZE", "ARJ", "PAK", "ICE", "LHA",
-                                "ZOO", "HAP", "DWC", "ARC6", "LARC", "HYPER", "LHARC"};
+const char* const kFormats[] = {"PKZIP1", "PKZIP2", "SQUEEZE", "ARJ",  "PAK",  "ICE",   "LHA",
+                                "ZOO",    "HAP",    "DWC",     "ARC6", "LARC", "HYPER", "LHARC"};
 
-struct YesNoMember { const char* member; const char* label; };
+struct YesNoMember {
+    const char* member;
+    const char* label;
+};
 const YesNoMember kYesNo[] = {
-    {"strip_comment", "strip comment"},   {"add_comment", "add comment"},
-    {"expand_sfx", "executables"},        {"extra_compress", "make zips -ex"},
-    {"recurse_dirs", "recurse subdirs"},  {"keep_log", "create log file"},
-    {"delete_old", "delete files"},       {"list_files", "list files before processing"},
-    {"virus_scan", "check for viruses"},  {"break_av", "break AV files"},
+    {"strip_comment", "strip comment"},  {"add_comment", "add comment"},
+    {"expand_sfx", "executables"},       {"extra_compress", "make zips -ex"},
+    {"recurse_dirs", "recurse subdirs"}, {"keep_log", "create log file"},
+    {"delete_old", "delete files"},      {"list_files", "list files before processing"},
+    {"virus_scan", "check for viruses"}, {"break_av", "break AV files"},
 };
 
 std::vector<std::string> converted(const std::string& file) {
@@ -139,12 +142,15 @@ TEST(DosLayout, AnyFlagValueButUpperCaseYIsNotSet) {
 }
 
 TEST(DosLayout, ScannerDigitNamesTheScanner) {
-    struct Case { const char* digit; const char* line; };
+    struct Case {
+        const char* digit;
+        const char* line;
+    };
     const Case cases[] = {
-        {"1", "TBSCAN      =  virus scanner"},   {"2", "VIRUSCAN    =  virus scanner"},
-        {"3", "F-PROT      =  virus scanner"},   {"0", "TBSCAN      =  virus scanner"},
-        {"4", "TBSCAN      =  virus scanner"},   {"9", "TBSCAN      =  virus scanner"},
-        {" ", "TBSCAN      =  virus scanner"},   {"", "TBSCAN      =  virus scanner"},
+        {"1", "TBSCAN      =  virus scanner"}, {"2", "VIRUSCAN    =  virus scanner"},
+        {"3", "F-PROT      =  virus scanner"}, {"0", "TBSCAN      =  virus scanner"},
+        {"4", "TBSCAN      =  virus scanner"}, {"9", "TBSCAN      =  virus scanner"},
+        {" ", "TBSCAN      =  virus scanner"}, {"", "TBSCAN      =  virus scanner"},
     };
     for (const auto& c : cases) {
         SetupSettings s;
@@ -154,7 +160,12 @@ TEST(DosLayout, ScannerDigitNamesTheScanner) {
 }
 
 TEST(DosLayout, NamesLoseTheirBlanksAndLongOnesPushTheEqualsSign) {
-    struct Case { const char* member; const char* value; const char* label; const char* line; };
+    struct Case {
+        const char* member;
+        const char* value;
+        const char* label;
+        const char* line;
+    };
     const Case cases[] = {
         // Padded by the form to its width, with blanks typed inside.
         {"comment_file", "\\MY COMMENT  FILE                ", "comment file", "\\MYCOMMENTFILE =  comment file"},
@@ -173,10 +184,12 @@ TEST(DosLayout, NamesLoseTheirBlanksAndLongOnesPushTheEqualsSign) {
 }
 
 TEST(DosLayout, ArchiverIsWrittenAsTheFormLeavesIt) {
-    struct Case { const char* value; const char* line; };
+    struct Case {
+        const char* value;
+        const char* line;
+    };
     const Case cases[] = {
-        {"PKZIP2 ", "Archiver    =  PKZIP2 "},
-        {"ARJ    ", "Archiver    =  ARJ    "},
+        {"PKZIP2 ", "Archiver    =  PKZIP2 "}, {"ARJ    ", "Archiver    =  ARJ    "},
         {" A B   ", "Archiver    =   A B   "},  // blanks inside and before stay too
         {"ARJ", "Archiver    =  ARJ    "},      // padded to its 7 characters, as the form would
         {"UC2PLUS", "Archiver    =  UC2PLUS"},

@@ -7,19 +7,24 @@
 namespace {
 
 // Member, field width, buffer size and default, in the order of the record.
-struct Row { std::string name; int width; std::size_t buffer; std::string value; };
+struct Row {
+    std::string name;
+    int width;
+    std::size_t buffer;
+    std::string value;
+};
 
 TEST(SetupSettings, MembersWidthsBuffersAndDefaults) {
     std::vector<Row> rows = {{"archiver", 7, 10, "PKZIP2"}};
-    const char* formats[] = {"PKZIP1", "PKZIP2", "SQUEEZE", "ARJ", "PAK", "ICE", "LHA",
-                             "ZOO", "HAP", "DWC", "ARC6", "LARC", "HYPER", "LHARC"};
+    const char* formats[] = {"PKZIP1", "PKZIP2", "SQUEEZE", "ARJ",  "PAK",  "ICE",   "LHA",
+                             "ZOO",    "HAP",    "DWC",     "ARC6", "LARC", "HYPER", "LHARC"};
     const char* flags = "YNYYYNYNYNNNNN";
     for (int i = 0; i < 14; ++i) rows.push_back({std::string("convert_flag.") + formats[i], 1, 2, {flags[i]}});
     const Row rest[] = {
-        {"strip_comment", 1, 2, "N"},  {"add_comment", 1, 2, "N"},     {"comment_file", 32, 46, "\\COMMENT"},
-        {"expand_sfx", 1, 2, "N"},     {"break_av", 1, 2, "N"},        {"extra_compress", 1, 2, "N"},
-        {"virus_scan", 1, 2, "N"},     {"scanner", 1, 2, "1"},         {"recurse_dirs", 1, 2, "N"},
-        {"list_files", 1, 2, "N"},     {"keep_log", 1, 2, "Y"},        {"log_file", 31, 46, "\\KORVANT.LOG"},
+        {"strip_comment", 1, 2, "N"}, {"add_comment", 1, 2, "N"}, {"comment_file", 32, 46, "\\COMMENT"},
+        {"expand_sfx", 1, 2, "N"},    {"break_av", 1, 2, "N"},    {"extra_compress", 1, 2, "N"},
+        {"virus_scan", 1, 2, "N"},    {"scanner", 1, 2, "1"},     {"recurse_dirs", 1, 2, "N"},
+        {"list_files", 1, 2, "N"},    {"keep_log", 1, 2, "Y"},    {"log_file", 31, 46, "\\KORVANT.LOG"},
         {"delete_old", 1, 2, "Y"},
     };
     rows.insert(rows.end(), std::begin(rest), std::end(rest));

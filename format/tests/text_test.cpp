@@ -7,16 +7,17 @@
 namespace {
 
 TEST(TextFind, FindsTheFirstWholeOccurrence) {
-    struct Case { const char* pattern; const char* text; int at; };  // at -1: none
+    struct Case {
+        const char* pattern;
+        const char* text;
+        int at;
+    };  // at -1: none
     const Case cases[] = {
-        {"AB", "xxABxxAB", 2},
-        {"B", "ABB", 1},
-        {"ABC", "xAB", -1},       // the pattern runs past the end of the text
-        {"ab", "AB", -1},         // case matters
-        {"x", "", -1},
-        {"", "", -1},             // an empty text never matches
-        {"", "abc", 0},
-        {"\\COMMENT", "\\COMMENT", 0},
+        {"AB", "xxABxxAB", 2}, {"B", "ABB", 1},
+        {"ABC", "xAB", -1},                   // the pattern runs past the end of the text
+        {"ab", "AB", -1},                     // case matters
+        {"x", "", -1},         {"", "", -1},  // an empty text never matches
+        {"", "abc", 0},        {"\\COMMENT", "\\COMMENT", 0},
     };
     for (const auto& c : cases) {
         const char* found = config::text_find(c.pattern, c.text);
@@ -44,11 +45,8 @@ void check_removal(char* (*remove)(const char*, char*), const RemoveCase& c) {
 
 TEST(TextRemoveFirst, ClosesTheGapOfTheFirstOccurrenceOnly) {
     const RemoveCase cases[] = {
-        {"  ", "a  b  c", "ab  c", true},
-        {"c", "abc", "ab", true},
-        {"abc", "abc", "", true},
-        {"x", "abc", "abc", false},
-        {"x", "", "", false},
+        {"  ", "a  b  c", "ab  c", true}, {"c", "abc", "ab", true}, {"abc", "abc", "", true},
+        {"x", "abc", "abc", false},       {"x", "", "", false},
     };
     for (const auto& c : cases) check_removal(config::text_remove_first, c);
 }

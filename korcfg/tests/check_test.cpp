@@ -13,9 +13,9 @@
 #include "editor/config_reader.h"
 #include "editor/config_writer.h"
 #include "editor/editor.h"
+#include "editor/line_check.h"
 #include "format/dos_layout.h"
 #include "format/setup_settings.h"
-#include "editor/line_check.h"
 #include "korcfg/new_config.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -217,7 +217,8 @@ std::string written_by_the_editor(std::mt19937& random, const TempDir& dir) {
         random() % 4 == 0 ? 0 : editor::kFirstArchiverCode + static_cast<int>(random() % editor::kArchiverCount);
     for (bool& box : editor.page2->checked) box = random() % 2 == 0;
     files::Failure failure;
-    EXPECT_TRUE(editor::write_config(editor, [&](const std::string&) { return dir.file("out.cfg"); }, &failure))
+    EXPECT_TRUE(editor::write_config(
+        editor, [&](const std::string&) { return dir.file("out.cfg"); }, &failure))
         << files::failure_text(failure);
     return read_file(dir.file("out.cfg"));
 }

@@ -71,8 +71,8 @@ TEST(Flow, WritesWhatTheScreensLeftAndClearsBeforeTheEcho) {
     EXPECT_TRUE(stage.cleared);
     EXPECT_FALSE(stage.printed_before_clear);
     const std::string file = testsupport::read_file(dir.file("KORVANT.CFG"));
-    for (const char* line : {"\r\nArchiver    =  ARJ    \r\n", "\r\nICE         =  convert\r\n",
-                             "\r\nno          =  create log file\r\n"})
+    for (const char* line :
+         {"\r\nArchiver    =  ARJ    \r\n", "\r\nICE         =  convert\r\n", "\r\nno          =  create log file\r\n"})
         EXPECT_NE(file.find(line), std::string::npos) << line;
     EXPECT_NE(outcome.out.find("\nICE         =  convert\n"), std::string::npos);
 }
@@ -108,11 +108,13 @@ TEST(Flow, ScreensThatEndTheProgramLeaveNoFileAndNoOutput) {
 TEST(Flow, AFileThatAppearsWhileTheScreensRunIsKept) {
     TempDir dir;
     Stage stage{.dir = dir.path()};
-    stage.edit = [](const Stage& st, config::SetupSettings&) { testsupport::write_file(st.dir + "/KORVANT.CFG", "theirs"); };
+    stage.edit = [](const Stage& st, config::SetupSettings&) {
+        testsupport::write_file(st.dir + "/KORVANT.CFG", "theirs");
+    };
     const auto outcome = run(stage);
     EXPECT_EQ(outcome.code, 1);
-    EXPECT_TRUE(outcome.out.ends_with(
-        "\nERROR:   KORVANT.CFG already exists.  Move to another path and re-run program\n\n"));
+    EXPECT_TRUE(
+        outcome.out.ends_with("\nERROR:   KORVANT.CFG already exists.  Move to another path and re-run program\n\n"));
     EXPECT_EQ(testsupport::read_file(dir.file("KORVANT.CFG")), "theirs");
     EXPECT_EQ(testsupport::names_in(dir.path()), std::vector<std::string>{"KORVANT.CFG"});
 }

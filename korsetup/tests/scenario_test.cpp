@@ -11,11 +11,11 @@
 #include "format/dos_layout.h"
 #include "korsetup/flow.h"
 #include "korsetup/screens.h"
+#include "tests/support/temp_dir.h"
 #include "textwin/alloc.h"
 #include "textwin/keyboard.h"
 #include "textwin/tests/kit_fixture.h"
 #include "textwin/windows.h"
-#include "tests/support/temp_dir.h"
 
 namespace korsetup {
 namespace {
@@ -76,9 +76,8 @@ protected:
 private:
     static uint16_t wait_and_note(void* ctx) {
         Scenario& s = *current_;
-        s.seen.push_back({snapshot_text(s.display),
-                          snapshot_attrs(s.display, {{0x3F, 'q'}, {0x3E, 'Y'}, {0x07, '.'}}), s.display.cursor_row,
-                          s.display.cursor_col});
+        s.seen.push_back({snapshot_text(s.display), snapshot_attrs(s.display, {{0x3F, 'q'}, {0x3E, 'Y'}, {0x07, '.'}}),
+                          s.display.cursor_row, s.display.cursor_col});
         return s.memory_.wait_key(ctx);
     }
     static inline Scenario* current_ = nullptr;
@@ -115,8 +114,9 @@ TEST_F(Scenario, ANewArchiverTypedOverTheFreshFieldReplacesItWhole) {
 // leaves the grid for the field below it, Up comes back to the nearer of two equally near
 // fields, the one defined later (HAP, not ICE).
 TEST_F(Scenario, FlagsChangeByTabTypingAndTheGeometricMoves) {
-    EXPECT_EQ(run({keys({{kIntroKey, KC_TAB}, typed("ny"), {KC_DOWN}, typed("y"), {KC_UP, KC_UP}, typed("n"), {KC_F10}})}),
-              0);
+    EXPECT_EQ(
+        run({keys({{kIntroKey, KC_TAB}, typed("ny"), {KC_DOWN}, typed("y"), {KC_UP, KC_UP}, typed("n"), {KC_F10}})}),
+        0);
     config::SetupSettings expected;
     std::strcpy(expected.convert_flag[0], "N");  // PKZIP1
     std::strcpy(expected.convert_flag[1], "Y");  // PKZIP2
@@ -129,9 +129,12 @@ TEST_F(Scenario, FlagsChangeByTabTypingAndTheGeometricMoves) {
 }
 
 TEST_F(Scenario, FileNamesTypedWithBlanksAreWrittenWithout) {
-    EXPECT_EQ(run({keys({{kIntroKey}, Keys(kAddComment - 1, KC_TAB), typed("y\\MY DIR\\NOTE 1.TXT"),
+    EXPECT_EQ(run({keys({{kIntroKey},
+                         Keys(kAddComment - 1, KC_TAB),
+                         typed("y\\MY DIR\\NOTE 1.TXT"),
                          {KC_CTRL_END, KC_SHIFT_TAB},  // the log file, before the last field
-                         typed("D:\\LOGS\\K V.LOG"), {KC_F10}})}),
+                         typed("D:\\LOGS\\K V.LOG"),
+                         {KC_F10}})}),
               0);
     config::SetupSettings expected;
     std::strcpy(expected.add_comment, "Y");

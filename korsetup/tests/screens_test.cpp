@@ -25,7 +25,7 @@ const std::map<char, char> kColourToMono = {{'b', 'H'}, {'W', 'H'}, {'l', 'H'}, 
                                             {'c', '.'}, {'F', '.'}, {'S', 'R'}, {'.', '.'}};
 
 const char* const kIntroduction =
-R"( ╔════════════════[  -=≡ KORVANT  Configuration Utililty ≡=-  ]═══════════════╗ 
+    R"( ╔════════════════[  -=≡ KORVANT  Configuration Utililty ≡=-  ]═══════════════╗ 
  ║                                                                            ║ 
  ║         You now have the ultimate way to convert all your archives.        ║ 
  ║       KORVANT recognizes all formats, all compressions, and converts       ║ 
@@ -52,7 +52,7 @@ R"( ╔════════════════[  -=≡ KORVANT  Configu
  ╚═════════════════════════════  press any key  ══════════════════════════════╝ )";
 
 const char* const kIntroductionColours =
-R"(.bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.
+    R"(.bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.
 .bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.
 .bbbbbbbbbbWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWbbbbbbbbb.
 .bbbbbbbbWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWbbbbbbbb.
@@ -79,7 +79,7 @@ R"(.bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 .bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.)";
 
 const char* const kSettings =
-R"( ╔═[   KORVANT  Configuration Utililty   ]════════════════════════════════════╗ 
+    R"( ╔═[   KORVANT  Configuration Utililty   ]════════════════════════════════════╗ 
  ║                                                                            ║ 
  ║   All Files will be converted PKZIP2                                       ║ 
  ║   (Choose from list below)                                                 ║ 
@@ -106,7 +106,7 @@ R"( ╔═[   KORVANT  Configuration Utililty   ]══════════�
  ╚═════════  [F10]= Save File and Exit   ═════════════════════════════════════╝ )";
 
 const char* const kSettingsColours =
-R"(.bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.
+    R"(.bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.
 .bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.
 .bbbbWWWWWWWWWWWWWWWWWWWWWWWWWWWWFFFFFFFbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.
 .bbbbyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.

@@ -253,10 +253,11 @@ TEST_P(KorsetupTerminal, AFileThatCannotBeWrittenGives99AndNothingBehind) {
     };
     const Wrap no_room = [](const std::vector<std::string>& argv) { return testsupport::with_full_disk(argv); };
     const Wrap one_block = [](const std::vector<std::string>& argv) { return testsupport::with_full_disk(argv, 1); };
-    for (const Case& c : {Case{"read-only directory", testsupport::without_root_override, true,
-                               "ERROR: Problems opening KORVANT.CFG: Permission denied"},
-                          Case{"ulimit -f 0", no_room, false, "ERROR: Problems writing KORVANT.CFG: File too large"},
-                          Case{"ulimit -f 1", one_block, false, "ERROR: Problems writing KORVANT.CFG: File too large"}}) {
+    for (const Case& c :
+         {Case{"read-only directory", testsupport::without_root_override, true,
+               "ERROR: Problems opening KORVANT.CFG: Permission denied"},
+          Case{"ulimit -f 0", no_room, false, "ERROR: Problems writing KORVANT.CFG: File too large"},
+          Case{"ulimit -f 1", one_block, false, "ERROR: Problems writing KORVANT.CFG: File too large"}}) {
         // valgrind cannot start where no file may grow: it writes files of its own.
         if (memcheck() && !c.read_only) continue;
         start();

@@ -21,7 +21,12 @@ TEST(PlaceWindow, NearestPlaceOnTheScreenThatLeavesTheCommandsFree) {
         QPoint expected;
     };
     const Case cases[] = {
-        {"on the screen: as designed, even over the commands", {300, 150}, list, {0, 0, 1024, 768}, commands, {300, 150}},
+        {"on the screen: as designed, even over the commands",
+         {300, 150},
+         list,
+         {0, 0, 1024, 768},
+         commands,
+         {300, 150}},
         {"on a large screen: as designed", {771, 195}, list, {0, 0, 1400, 900}, commands, {771, 195}},
         {"off the right edge, nothing to keep clear", {771, 195}, list, {0, 0, 1024, 768}, {}, {499, 195}},
         {"moved in, it would cover them: below them", {771, 195}, list, {0, 0, 1024, 768}, commands, {499, 292}},

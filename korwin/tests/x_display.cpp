@@ -76,7 +76,8 @@ XDisplay::XDisplay(int width, int height) {
     close(pipe_fds[0]);
     if (number.empty()) {
         const int status = stop(server_);
-        why_not_ = WIFEXITED(status) && WEXITSTATUS(status) == kNotInstalled ? "Xvfb is not installed" : "Xvfb did not start";
+        why_not_ =
+            WIFEXITED(status) && WEXITSTATUS(status) == kNotInstalled ? "Xvfb is not installed" : "Xvfb did not start";
         return;
     }
     name_ = ":" + number;

@@ -40,8 +40,8 @@ TEST(MaskParse, CountsPositionsColumnsAndThePoint) {
 }
 
 TEST(MaskParse, InvalidMasksGiveZeros) {
-    for (const char* mask : {"##/##/##", "99.9.9", "<AB", "[AB", "'abc", "\"abc'", "#-#", "u", "#x", "9,9", "##>",
-                             "\t#"}) {
+    for (const char* mask :
+         {"##/##/##", "99.9.9", "<AB", "[AB", "'abc", "\"abc'", "#-#", "u", "#x", "9,9", "##>", "\t#"}) {
         const MaskShape s = mask_parse(mask);
         EXPECT_EQ(s.length, 0) << mask;
         EXPECT_EQ(s.width, 0) << mask;
@@ -136,20 +136,13 @@ TEST(MaskAcceptAt, ConvertsByThePositionOrTheFieldThenChecks) {
         unsigned char typed, ch;
         bool accepted;
     } cases[] = {
-        {"U", CONVERT_NONE, 0, 'y', 'Y', true},
-        {"L", CONVERT_NONE, 0, 'Y', 'y', true},
-        {"X", 'U', 0, 'y', 'Y', true},
-        {"X", 'L', 0, 'Q', 'q', true},
-        {"M", CONVERT_NONE, 0, 'a', 'A', true},
-        {"M", CONVERT_NONE, 1, 'A', 'a', true},
-        {"X", 'M', 3, 'c', 'C', true},
-        {"<YN>", CONVERT_NONE, 0, 'y', 'y', false},
-        {"<YN>", 'U', 0, 'y', 'Y', true},
-        {"[YN]", 'U', 0, 'n', 'N', false},
-        {"#", CONVERT_NONE, 0, ' ', ' ', true},
-        {"#", CONVERT_NONE, 0, 'x', 'x', false},
-        {"U", CONVERT_NONE, 0, '1', '1', false},
-        {"*", 'U', 0, 0x84, 0x84, false},
+        {"U", CONVERT_NONE, 0, 'y', 'Y', true},  {"L", CONVERT_NONE, 0, 'Y', 'y', true},
+        {"X", 'U', 0, 'y', 'Y', true},           {"X", 'L', 0, 'Q', 'q', true},
+        {"M", CONVERT_NONE, 0, 'a', 'A', true},  {"M", CONVERT_NONE, 1, 'A', 'a', true},
+        {"X", 'M', 3, 'c', 'C', true},           {"<YN>", CONVERT_NONE, 0, 'y', 'y', false},
+        {"<YN>", 'U', 0, 'y', 'Y', true},        {"[YN]", 'U', 0, 'n', 'N', false},
+        {"#", CONVERT_NONE, 0, ' ', ' ', true},  {"#", CONVERT_NONE, 0, 'x', 'x', false},
+        {"U", CONVERT_NONE, 0, '1', '1', false}, {"*", 'U', 0, 0x84, 0x84, false},
     };
     for (const auto& c : cases) {
         const MaskAccept got = mask_accept_at(c.item, static_cast<uint8_t>(c.conversion), work, work + c.at, c.typed);
@@ -176,13 +169,13 @@ TEST(MaskCheck, FirstCharacterThatDoesNotFit) {
     const CheckCase cases[] = {
         {"##'/'##'/'##", "121224", 0, 0},
         {"##'/'##'/'##", "12x224", 0, 3},
-        {"###", "   ", 0, 0},       // a blank field passes whatever the mask
+        {"###", "   ", 0, 0},  // a blank field passes whatever the mask
         {"###", " \t ", 0, 0},
-        {"###", "1 3", 0, 2},       // a stored space fails "#"
-        {"###", "1 3", '9', 0},     // ... except in a numeric field
-        {"%%%", "1 3", 0, 0},       // a class that admits spaces
-        {"<YN>#", " 1", '9', 1},    // a set never takes a space by the numeric rule
-        {"<YN>", "y", 0, 1},        // members compare exactly
+        {"###", "1 3", 0, 2},     // a stored space fails "#"
+        {"###", "1 3", '9', 0},   // ... except in a numeric field
+        {"%%%", "1 3", 0, 0},     // a class that admits spaces
+        {"<YN>#", " 1", '9', 1},  // a set never takes a space by the numeric rule
+        {"<YN>", "y", 0, 1},      // members compare exactly
         {"[YN]#", "y1", 0, 0},
         {"[ ]#", " 1", 0, 1},
         {"9999.99", "  1250", '9', 0},
@@ -212,18 +205,13 @@ std::string justified(const JustifyCase& c) {
 
 TEST(NumericJustify, RightJustifiesTheIntegerPartAndFillsTheFraction) {
     const JustifyCase cases[] = {
-        {"9999", "12  ", 4, "  12"},
-        {"9999", "1 2 ", 4, "  12"},
-        {"9999", "0012", 4, "  12"},
-        {"9999", "    ", 4, "   0"},
-        {"9999", "-005", 4, "-005"},
-        {"9999", "0000", 4, "   0"},
-        {"999.99", "12 5 ", 5, " 1250"},
-        {"999.99", "     ", 5, "  000"},
-        {"999.99", "12345", 2, " 1200"},  // everything from the cursor on is blanked first
-        {"999.99", "12345", 0, "  000"},
-        {".99", " 5", 2, "50"},           // no integer part
-        {"99.", "5 ", 2, " 5"},           // no fraction part
+        {"9999", "12  ", 4, "  12"},     {"9999", "1 2 ", 4, "  12"},
+        {"9999", "0012", 4, "  12"},     {"9999", "    ", 4, "   0"},
+        {"9999", "-005", 4, "-005"},     {"9999", "0000", 4, "   0"},
+        {"999.99", "12 5 ", 5, " 1250"}, {"999.99", "     ", 5, "  000"},
+        {"999.99", "12345", 2, " 1200"},                          // everything from the cursor on is blanked first
+        {"999.99", "12345", 0, "  000"}, {".99", " 5", 2, "50"},  // no integer part
+        {"99.", "5 ", 2, " 5"},                                   // no fraction part
     };
     for (const JustifyCase& c : cases) EXPECT_EQ(justified(c), c.after) << c.mask << " / \"" << c.before << "\"";
 }

@@ -3,11 +3,11 @@
 // stage names itself on the bottom row and waits for a key.
 //   --pid FILE           writes the process id there first (for tests that send signals)
 //   --exit-with-windows  ends with exit(3) while both windows are open
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "terminal/device.h"
 #include "textwin/output.h"
@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     win_open(2, 4, 14, 44, BORDER_DOUBLE, 0x1B, 0x1F);
     win_title("First window", TITLE_CENTRED, 0x1E);
     win_shadow(0x08);
-    win_print_coded("Plain, \033A\x4E" "yellow on red\033A\x1F, plain.\n\033R\x04\033C\x02" "\xFE \xF0 \xE1 \033I dim");
+    win_print_coded(
+        "Plain, \033A\x4E"
+        "yellow on red\033A\x1F, plain.\n\033R\x04\033C\x02"
+        "\xFE \xF0 \xE1 \033I dim");
     stage("stage 1: one window");
 
     win_open(8, 30, 20, 70, BORDER_SINGLE, 0x3F, 0x3F);

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "terminal/device.h"
 #include "textwin/forms.h"
 #include "textwin/keyboard.h"
-#include "terminal/device.h"
 #include "textwin/windows.h"
 
 namespace {

@@ -18,8 +18,8 @@ namespace {
 class TerminalKeyDriver : public ::testing::Test {
 protected:
     void start() {
-        tmux = std::make_unique<testsupport::TmuxSession>(testsupport::TmuxOptions{
-            .cwd = dir.path(), .env = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}});
+        tmux = std::make_unique<testsupport::TmuxSession>(
+            testsupport::TmuxOptions{.cwd = dir.path(), .env = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}});
         ASSERT_TRUE(tmux->started());
         tmux->run(std::string(TEXTWIN_KEY_DRIVER) + " " + dir.file("keys.log"));
         ASSERT_TRUE(tmux->wait_for_text("keys:   0")) << tmux->screen();

@@ -2,8 +2,8 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include "textwin/keyboard.h"
 #include "terminal/keys.h"
+#include "textwin/keyboard.h"
 
 namespace textwin {
 namespace {
@@ -25,9 +25,8 @@ TEST(TerminalKeys, CharactersAndControlCharacters) {
         uint32_t ch;
         uint16_t key;
     } printable[] = {
-        {'a', 0x1E61}, {'A', 0x1E41}, {'y', 0x1579}, {'N', 0x314E}, {'1', 0x0231}, {'!', 0x0221},
-        {' ', 0x3920}, {'.', KC_PERIOD}, {'\\', 0x2B5C}, {'~', 0x297E}, {U'é', 0x0082}, {U'█', 0x00DB},
-        {U'≡', 0x00F0},
+        {'a', 0x1E61},    {'A', 0x1E41},  {'y', 0x1579}, {'N', 0x314E},  {'1', 0x0231},  {'!', 0x0221},  {' ', 0x3920},
+        {'.', KC_PERIOD}, {'\\', 0x2B5C}, {'~', 0x297E}, {U'é', 0x0082}, {U'█', 0x00DB}, {U'≡', 0x00F0},
     };
     for (const auto& c : printable) EXPECT_EQ(from_char(c.ch), c.key) << std::hex << c.ch;
     EXPECT_EQ(from_char('\r'), KC_ENTER);
@@ -52,11 +51,11 @@ TEST(TerminalKeys, FunctionKeysAndExtendedNames) {
         const char* name;
         uint16_t key;
     } cases[] = {
-        {KEY_UP, "", KC_UP},          {KEY_DOWN, "", KC_DOWN},      {KEY_LEFT, "", KC_LEFT},
-        {KEY_RIGHT, "", KC_RIGHT},    {KEY_HOME, "", KC_HOME},      {KEY_END, "", KC_END},
-        {KEY_PPAGE, "", KC_PGUP},     {KEY_NPAGE, "", KC_PGDN},     {KEY_IC, "", KC_INS},
-        {KEY_DC, "", KC_DEL},         {KEY_BTAB, "", KC_SHIFT_TAB}, {KEY_BACKSPACE, "", KC_BACKSPACE},
-        {KEY_ENTER, "", KC_ENTER},    {KEY_F(1), "", KC_F1},        {KEY_F(10), "", KC_F10},
+        {KEY_UP, "", KC_UP},          {KEY_DOWN, "", KC_DOWN},       {KEY_LEFT, "", KC_LEFT},
+        {KEY_RIGHT, "", KC_RIGHT},    {KEY_HOME, "", KC_HOME},       {KEY_END, "", KC_END},
+        {KEY_PPAGE, "", KC_PGUP},     {KEY_NPAGE, "", KC_PGDN},      {KEY_IC, "", KC_INS},
+        {KEY_DC, "", KC_DEL},         {KEY_BTAB, "", KC_SHIFT_TAB},  {KEY_BACKSPACE, "", KC_BACKSPACE},
+        {KEY_ENTER, "", KC_ENTER},    {KEY_F(1), "", KC_F1},         {KEY_F(10), "", KC_F10},
         {600, "kLFT5", KC_CTRL_LEFT}, {601, "kRIT5", KC_CTRL_RIGHT}, {602, "kHOM5", KC_CTRL_HOME},
         {603, "kEND5", KC_CTRL_END},
     };

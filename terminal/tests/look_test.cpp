@@ -39,8 +39,15 @@ TEST(TerminalLook, Utf8TerminalsGetTheCodePage437Glyphs) {
         uint8_t ch;
         const char* glyph;
     };
-    for (const Case& c : std::vector<Case>{{'A', "A"}, {0x00, " "}, {0xC9, "╔"}, {0xCD, "═"}, {0xF0, "≡"},
-                                           {0xFE, "■"}, {0xE1, "ß"}, {0x82, "é"}, {0x01, "☺"}}) {
+    for (const Case& c : std::vector<Case>{{'A', "A"},
+                                           {0x00, " "},
+                                           {0xC9, "╔"},
+                                           {0xCD, "═"},
+                                           {0xF0, "≡"},
+                                           {0xFE, "■"},
+                                           {0xE1, "ß"},
+                                           {0x82, "é"},
+                                           {0x01, "☺"}}) {
         const Glyph glyph = cell_glyph(c.ch, true);
         EXPECT_EQ(glyph.text, c.glyph) << std::hex << int(c.ch);
         EXPECT_FALSE(glyph.line_drawing);
@@ -54,8 +61,8 @@ TEST(TerminalLook, OtherTerminalsGetTheLineDrawingSetOrAscii) {
         bool line_drawing;
     };
     const std::vector<Case> cases = {
-        {'A', "A", false}, {0xC9, "l", true}, {0xDA, "l", true}, {0xCD, "q", true}, {0xBA, "x", true},
-        {0xBC, "j", true}, {0xC5, "n", true}, {0xB1, "a", true}, {0xFE, "~", true}, {0xF0, "=", false},
+        {'A', "A", false},  {0xC9, "l", true},  {0xDA, "l", true},  {0xCD, "q", true}, {0xBA, "x", true},
+        {0xBC, "j", true},  {0xC5, "n", true},  {0xB1, "a", true},  {0xFE, "~", true}, {0xF0, "=", false},
         {0x82, "e", false}, {0xE1, "B", false}, {0xFF, " ", false},
     };
     for (const Case& c : cases) {

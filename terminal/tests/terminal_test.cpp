@@ -79,10 +79,9 @@ TEST_F(RealTerminal, TwoShadowedWindowsAppearAndClosingRestoresTheScreen) {
     step("stage 2");
 
     const std::string two = tmux->screen();
-    for (const char* part : {"░░░░╔═════════════First window══════════════╗░░░",
-                             "░░░░║Plain, yellow on red, plain.           ║░░░",
-                             "║  ■ ≡ ß ", "┌─Second──────", "│ Is this information correct? Y        │",
-                             "└── bottom ───", "╚════"})
+    for (const char* part :
+         {"░░░░╔═════════════First window══════════════╗░░░", "░░░░║Plain, yellow on red, plain.           ║░░░",
+          "║  ■ ≡ ß ", "┌─Second──────", "│ Is this information correct? Y        │", "└── bottom ───", "╚════"})
         EXPECT_NE(two.find(part), std::string::npos) << part << "\n" << two;
     const std::string colours = tmux->screen(true);
     EXPECT_NE(colours.find("\x1b[93mFirst window\x1b[96m"), std::string::npos) << "yellow title on the cyan border";

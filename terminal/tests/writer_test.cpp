@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "textwin/cell_buffer.h"
 #include "terminal/diff.h"
 #include "terminal/writer.h"
+#include "textwin/cell_buffer.h"
 
 namespace textwin {
 namespace {
@@ -58,9 +58,9 @@ TEST(TerminalDiff, AnUpdateWritesOnlyTheCellsThatChanged) {
     EXPECT_EQ(cells_to_show(shown, segment.data()).size(), 2000u) << "nothing shown yet";
     EXPECT_TRUE(cells_to_show(shown, segment.data()).empty());
 
-    segment[2 * 85] = 'x';            // row 1, column 5: the character
-    segment[2 * 1999 + 1] = 0x1F;     // the last cell: the attribute only
-    segment[2 * 2000] = 'y';          // beyond the 80x25 screen: never shown
+    segment[2 * 85] = 'x';         // row 1, column 5: the character
+    segment[2 * 1999 + 1] = 0x1F;  // the last cell: the attribute only
+    segment[2 * 2000] = 'y';       // beyond the 80x25 screen: never shown
     EXPECT_EQ(cells_to_show(shown, segment.data()), (std::vector<int>{85, 1999}));
     EXPECT_TRUE(cells_to_show(shown, segment.data()).empty());
 
@@ -133,9 +133,15 @@ TEST_F(Writer, AOneCellChangeWritesOnlyThatCellAndWhatChangedOfItsLook) {
 TEST_F(Writer, MovesAlongARowTakeTheShortestSequence) {
     update(3, 10);
     put(3, 12, 0x07, 'x');
-    EXPECT_EQ(update(3, 10), "\x1b[2C" "x" "\x1b[3D");
+    EXPECT_EQ(update(3, 10),
+              "\x1b[2C"
+              "x"
+              "\x1b[3D");
     put(3, 70, 0x07, 'y');
-    EXPECT_EQ(update(3, 10), "\x1b[71G" "y" "\x1b[11G");
+    EXPECT_EQ(update(3, 10),
+              "\x1b[71G"
+              "y"
+              "\x1b[11G");
 }
 
 TEST_F(Writer, TurningAnAttributeOffStartsTheLookAfresh) {

@@ -93,7 +93,8 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     while (open_outputs > 0) {
         // poll() skips negative descriptors, so closed ones drop out on their own.
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) {
             result.timed_out = true;
             kill(pid, SIGKILL);
@@ -143,9 +144,12 @@ std::vector<std::string> with_full_disk(const std::vector<std::string>& argv, in
 }
 
 std::vector<std::string> under_memcheck(const std::vector<std::string>& argv, const std::string& log_file) {
-    std::vector<std::string> wrapped{"valgrind", "--tool=memcheck", "--leak-check=full",
+    std::vector<std::string> wrapped{"valgrind",
+                                     "--tool=memcheck",
+                                     "--leak-check=full",
                                      "--errors-for-leak-kinds=definite,indirect",
-                                     "--error-exitcode=" + std::to_string(kMemcheckFailed), "--log-file=" + log_file};
+                                     "--error-exitcode=" + std::to_string(kMemcheckFailed),
+                                     "--log-file=" + log_file};
     wrapped.insert(wrapped.end(), argv.begin(), argv.end());
     return wrapped;
 }

@@ -6,10 +6,10 @@
 namespace testsupport {
 
 struct ProcessResult {
-    int exit_code = -1;     // the program's exit code, or 128 + signal when a signal ended it
-    bool timed_out = false; // killed after the time limit
-    std::string out;        // standard output, bytes as written
-    std::string err;        // standard error
+    int exit_code = -1;      // the program's exit code, or 128 + signal when a signal ended it
+    bool timed_out = false;  // killed after the time limit
+    std::string out;         // standard output, bytes as written
+    std::string err;         // standard error
 };
 
 struct ProcessOptions {

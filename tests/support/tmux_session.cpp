@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <cctype>
 #include <sstream>
 #include <thread>
 
@@ -35,10 +35,11 @@ int exit_code_on(const std::string& text, int run) {
 
 TmuxSession::TmuxSession(const TmuxOptions& options)
     : socket_("korvant-" + std::to_string(getpid()) + "-" + std::to_string(g_sessions++)), wait_ms_(options.wait_ms) {
-    std::vector<std::string> args = {"-L", socket_, "-f", "/dev/null", "start-server", ";",
-                                     "set-option", "-g", "default-terminal", "tmux-256color", ";",
-                                     "set-option", "-g", "status", "off", ";",
-                                     "set-option", "-g", "escape-time", "0", ";"};
+    std::vector<std::string> args = {"-L", socket_,      "-f", "/dev/null",        "start-server",
+                                     ";",  "set-option", "-g", "default-terminal", "tmux-256color",
+                                     ";",  "set-option", "-g", "status",           "off",
+                                     ";",  "set-option", "-g", "escape-time",      "0",
+                                     ";"};
     args.insert(args.end(), {"new-session", "-d", "-s", "t", "-x", std::to_string(options.cols), "-y",
                              std::to_string(options.rows)});
     for (const auto& e : options.env) args.insert(args.end(), {"-e", e});

@@ -12,9 +12,9 @@ namespace testsupport {
 struct TmuxOptions {
     int cols = 80;
     int rows = 25;
-    std::string cwd;                       // the shell's directory
-    std::vector<std::string> env;          // "NAME=value" for the shell and what it runs
-    int wait_ms = 10000;                   // how long the waits below wait when not told
+    std::string cwd;               // the shell's directory
+    std::vector<std::string> env;  // "NAME=value" for the shell and what it runs
+    int wait_ms = 10000;           // how long the waits below wait when not told
 };
 
 class TmuxSession {

@@ -57,15 +57,9 @@ TEST_F(FormBuild, RefusedFieldsAddNothingAndLeaveTheBufferAlone) {
         const char* mask;
         int16_t status;
     } cases[] = {
-        {25, 0, "###", WS_BAD_POSITION},
-        {0, 80, "###", WS_BAD_POSITION},
-        {-1, 0, "###", WS_BAD_POSITION},
-        {0, 0, "", WS_BAD_MASK},
-        {0, 0, "'literal only'", WS_BAD_MASK},
-        {0, 0, "<AB", WS_BAD_MASK},
-        {0, 0, "99.9.9", WS_BAD_MASK},
-        {0, 0, "##/##/##", WS_BAD_MASK},
-        {0, 0, "#-#", WS_BAD_MASK},
+        {25, 0, "###", WS_BAD_POSITION}, {0, 80, "###", WS_BAD_POSITION},       {-1, 0, "###", WS_BAD_POSITION},
+        {0, 0, "", WS_BAD_MASK},         {0, 0, "'literal only'", WS_BAD_MASK}, {0, 0, "<AB", WS_BAD_MASK},
+        {0, 0, "99.9.9", WS_BAD_MASK},   {0, 0, "##/##/##", WS_BAD_MASK},       {0, 0, "#-#", WS_BAD_MASK},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(form_field(c.row, c.col, buffer, c.mask, 0, 1, nullptr, 0), c.status) << c.mask;

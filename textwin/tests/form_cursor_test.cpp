@@ -36,7 +36,8 @@ TEST_F(CursorModel, PastPointIsSetOnlyByTheForwardStepOverThePoint) {
         int pos;
         bool past_point;
         int col;
-    } expected[] = {{1, false, 0}, {2, false, 1}, {4, false, 3}, {5, true, 5}, {4, true, 3}, {6, false, 6}, {1, false, 0}};
+    } expected[] = {{1, false, 0}, {2, false, 1}, {4, false, 3}, {5, true, 5},
+                    {4, true, 3},  {6, false, 6}, {1, false, 0}};
     for (size_t i = 0; i < probes.size(); ++i) {
         EXPECT_EQ(probes[i].pos, expected[i].pos) << i;
         EXPECT_EQ(probes[i].past_point, expected[i].past_point) << i;
@@ -68,8 +69,8 @@ protected:
 };
 
 TEST_F(ThreeFields, RightAndLeftWrapAroundTheForm) {
-    script({KC_LEFT, PROBE, KC_RIGHT, PROBE, KC_CTRL_END, PROBE, KC_CTRL_HOME, PROBE, KC_SHIFT_TAB, PROBE, KC_TAB,
-            PROBE});
+    script(
+        {KC_LEFT, PROBE, KC_RIGHT, PROBE, KC_CTRL_END, PROBE, KC_CTRL_HOME, PROBE, KC_SHIFT_TAB, PROBE, KC_TAB, PROBE});
     form_read();
     // Left and Right wrap; Ctrl+End and Ctrl+Home go to the form's ends; Shift+Tab from the first
     // field goes to the last, onto its first position.
@@ -158,12 +159,12 @@ TEST_F(CursorModel, AFieldThatFailsItsMaskCannotBeLeft) {
     ASSERT_EQ(form_field(0, 0, good, "##", 0, 1, nullptr, 0), WS_OK);
     ASSERT_EQ(form_field(1, 0, bad, "####", 0, 1, nullptr, 0), WS_OK);
     ASSERT_EQ(form_field(2, 0, other, "##", 0, 1, nullptr, 0), WS_OK);
-    script({KC_TAB, KC_END, PROBE, KC_TAB, PROBE, KC_END, KC_RIGHT, PROBE, KC_HOME, KC_LEFT, PROBE, KC_DOWN, PROBE,
-            KC_CTRL_HOME, PROBE, KC_CTRL_ENTER, PROBE, KC_F10, PROBE, KC_ENTER, PROBE});
+    script({KC_TAB,  KC_END, PROBE,        KC_TAB, PROBE,         KC_END, KC_RIGHT, PROBE, KC_HOME,  KC_LEFT, PROBE,
+            KC_DOWN, PROBE,  KC_CTRL_HOME, PROBE,  KC_CTRL_ENTER, PROBE,  KC_F10,   PROBE, KC_ENTER, PROBE});
     EXPECT_EQ(form_read(), WS_ESCAPE) << "Esc still ends the form";
     // Every way out puts the cursor back on the first bad character.
-    EXPECT_EQ(places(), (std::vector<std::pair<int, int>>{{2, 4}, {2, 3}, {2, 3}, {2, 3}, {2, 3}, {2, 3}, {2, 3},
-                                                          {2, 3}, {2, 3}}));
+    EXPECT_EQ(places(), (std::vector<std::pair<int, int>>{
+                            {2, 4}, {2, 3}, {2, 3}, {2, 3}, {2, 3}, {2, 3}, {2, 3}, {2, 3}, {2, 3}}));
     EXPECT_EQ(probes.back().col, 2);
     EXPECT_STREQ(bad, "12x4");
     EXPECT_EQ(last_key, KC_ESC);
@@ -217,7 +218,10 @@ void entered() {
     g_status_in_hook = win_status;
     help_category = 99;
 }
-void left() { g_calls.push_back("leave " + std::to_string(help_category)); help_category = 98; }
+void left() {
+    g_calls.push_back("leave " + std::to_string(help_category));
+    help_category = 98;
+}
 
 TEST_F(CursorModel, HooksRunWithTheHelpCategorySavedAroundThem) {
     HelpStack stack{{}, -1};

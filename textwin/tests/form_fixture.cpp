@@ -56,9 +56,7 @@ std::string Screen::text(int row, int col, int width) const {
     return out;
 }
 
-uint8_t Screen::attr(int row, int col) const {
-    return static_cast<uint8_t>(cells[cell_offset(row, col, cols) + 1]);
-}
+uint8_t Screen::attr(int row, int col) const { return static_cast<uint8_t>(cells[cell_offset(row, col, cols) + 1]); }
 
 void FormTest::SetUp() {
     KitTest::SetUp();

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "memory_device/memory_device.h"
 #include "textwin/forms.h"
 #include "textwin/keyboard.h"
-#include "memory_device/memory_device.h"
 #include "textwin/tests/kit_fixture.h"
 
 namespace textwin {
@@ -27,8 +27,8 @@ struct Screen {
 Screen screen_of(MemoryDisplay& display);
 
 struct FormState {
-    int field;   // 1-based in the order of definition
-    int pos;     // 1-based position in the field
+    int field;  // 1-based in the order of definition
+    int pos;    // 1-based position in the field
     int row, col;
     bool insert, past_point;
     std::vector<std::string> work;  // every field's work copy, in the order of definition

@@ -19,8 +19,9 @@ std::string form_cursor_fault(const FormRecord& form) {
     }
     if (at != form.mask_pos) return "mask_pos not on an item start" + in_mask;
     if (!mask_item_is_position(mask_item(at))) return "mask_pos not on a position" + in_mask;
-    if (positions != pos) return "mask_pos on position " + std::to_string(positions + 1) + ", cursor on " +
-                                 std::to_string(pos + 1) + in_mask;
+    if (positions != pos)
+        return "mask_pos on position " + std::to_string(positions + 1) + ", cursor on " + std::to_string(pos + 1) +
+               in_mask;
     if (form.col != col) return "column " + std::to_string(form.col) + " for " + std::to_string(col) + in_mask;
     if (form.row != f.row) return "row " + std::to_string(form.row) + " for " + std::to_string(f.row) + in_mask;
     return {};

@@ -216,10 +216,8 @@ TEST_F(FormLoop, ThePointOnTheLastPositionOfTheOnlyFieldGoesOnToItsFraction) {
         int pos;
         bool past_point;
     } cases[] = {
-        {"999.99", nullptr, 4, true},
-        {".99", nullptr, 1, true},
-        {"9999", nullptr, 1, false},
-        {"999.", nullptr, 1, false},
+        {"999.99", nullptr, 4, true},         {".99", nullptr, 1, true},
+        {"9999", nullptr, 1, false},          {"999.", nullptr, 1, false},
         {"999.99", refuses_second, 2, false},
     };
     for (const auto& c : cases) {
@@ -277,12 +275,12 @@ TEST_F(ModeTwo, TheFirstKeyInAFreshFieldReplacesItsContents) {
         const char* work;
         int pos;
     } cases[] = {
-        {{}, "PKZIP2 ", 7},                          // Tab puts the cursor after the text
+        {{}, "PKZIP2 ", 7},  // Tab puts the cursor after the text
         {typed("z"), "Z      ", 2},
         {{0x4900 /* PgUp */}, "       ", 1},
-        {typed("!"), "       ", 1},                  // refused by the mask, but blanks first
+        {typed("!"), "       ", 1},  // refused by the mask, but blanks first
         {{0x2308 /* Ctrl+H */}, "       ", 1},
-        {{0x00E1}, "       ", 1},                    // outside 32-126
+        {{0x00E1}, "       ", 1},                       // outside 32-126
         {keys({{KC_LEFT}, typed("z")}), "PKZIPZ ", 7},  // any other key first: no replacement
         {keys({typed("ab")}), "AB     ", 3},
     };
@@ -300,10 +298,8 @@ TEST_F(ModeTwo, FreshOnlyWhenEnteredInFieldOrder) {
         std::vector<uint16_t> keys;
         const char* work;
     } cases[] = {
-        {keys({{KC_DOWN}, typed("z")}), "ZKZIP2 "},
-        {keys({{KC_RIGHT, KC_RIGHT}, typed("z")}), "ZKZIP2 "},
-        {keys({{KC_CTRL_END}, typed("z")}), "PKZIP2Z"},
-        {keys({{KC_ENTER}, typed("z")}), "Z      "},
+        {keys({{KC_DOWN}, typed("z")}), "ZKZIP2 "},      {keys({{KC_RIGHT, KC_RIGHT}, typed("z")}), "ZKZIP2 "},
+        {keys({{KC_CTRL_END}, typed("z")}), "PKZIP2Z"},  {keys({{KC_ENTER}, typed("z")}), "Z      "},
         {keys({typed("xy"), typed("z")}), "Z      "},  // typing past the end of the field before
         {keys({{KC_SHIFT_TAB}, typed("z")}), "Z      "},
     };

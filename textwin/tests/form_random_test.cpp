@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "textwin/alloc.h"
 #include "masks/masks.h"
+#include "textwin/alloc.h"
 #include "textwin/tests/form_fixture.h"
 #include "textwin/tests/form_invariants.h"
 #include "textwin/windows.h"
@@ -126,7 +126,8 @@ TEST_F(FormRandom, RandomKeysKeepEveryInvariant) {
             if (result == WS_ESCAPE) {
                 EXPECT_EQ(buffer, defined[i]) << "run " << run << ": Esc changed " << d.mask;
             } else {
-                EXPECT_EQ(mask_check(d.mask, buffer, d.conversion), 0) << "run " << run << ": " << d.mask << " \"" << buffer << "\"";
+                EXPECT_EQ(mask_check(d.mask, buffer, d.conversion), 0)
+                    << "run " << run << ": " << d.mask << " \"" << buffer << "\"";
             }
         }
         ASSERT_EQ(kit_live_blocks(), window_blocks) << "run " << run;

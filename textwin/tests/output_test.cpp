@@ -29,7 +29,8 @@ protected:
         for (char c : s) win_putch(static_cast<uint8_t>(c));
     }
     uint8_t attr_at(int row, int col) {
-        return static_cast<uint8_t>(screen_get_cell(static_cast<int16_t>(3 + row), static_cast<int16_t>(11 + col)) >> 8);
+        return static_cast<uint8_t>(screen_get_cell(static_cast<int16_t>(3 + row), static_cast<int16_t>(11 + col)) >>
+                                    8);
     }
 };
 
@@ -175,7 +176,10 @@ TEST_F(Output, EscapeSequencesSetTheTextAttributeFromTheRunsBase) {
         {"A then plus", "\033A\x1F\033+", 0x3F, 0x40},
         {"minus then B", "\033-\033B\x70", 0x1E, 0x7D},
         {"ESC ESC keeps the run", "\033A\x4E\033\033I", 0x1E, 0x16},
-        {"a new run starts from the text attribute", "\033A\x4E" "x\033I", 0x1E, 0x46},
+        {"a new run starts from the text attribute",
+         "\033A\x4E"
+         "x\033I",
+         0x1E, 0x46},
     };
     for (const Case& c : cases) {
         win_text_attr(c.before);
@@ -196,7 +200,10 @@ TEST_F(Output, EscapeAttributesPassTheMonochromeTranslation) {
 }
 
 TEST_F(Output, EscapeSequencesMoveRepeatAndClear) {
-    win_print_coded("ab\033C\x05" "c\033R\x02" "d");
+    win_print_coded(
+        "ab\033C\x05"
+        "c\033R\x02"
+        "d");
     EXPECT_EQ(interior(), "ab   c    \n          \n      d   \n          ");
     EXPECT_EQ(at(), Pos(2, 7));
     EXPECT_EQ(hardware(), Pos(2, 7));
@@ -226,7 +233,9 @@ TEST_F(Output, EscapeWithAnotherLetterPrintsItAndEscEWithAnotherLetterSwallowsIt
 
 TEST_F(Output, PositionsOf128OrMoreAreRejectedAndTheTextGoesOn) {
     go(1, 2);
-    EXPECT_EQ(win_print_coded("\033C\x80" "x\033R\xFFy\033C\x0Az"), WS_OK);
+    EXPECT_EQ(win_print_coded("\033C\x80"
+                              "x\033R\xFFy\033C\x0Az"),
+              WS_OK);
     EXPECT_EQ(line(4, 11, 20), "  xyz     ");
     EXPECT_EQ(win_status, WS_OK);
 }
@@ -259,7 +268,8 @@ TEST_F(Output, TheConfirmationQuestion) {
 // over its right border. Two rows or two columns of border leave no cell for the cursor.
 TEST_F(Output, AWindowThatIsAllBorderRefusesOutputAndKeepsItsBorder) {
     for (const auto& [bottom, right] : {std::pair{13, 73}, std::pair{10, 77}}) {
-        ASSERT_NE(win_open(9, 72, static_cast<int16_t>(bottom), static_cast<int16_t>(right), BORDER_SINGLE, 0x3F, 0x3F), 0);
+        ASSERT_NE(win_open(9, 72, static_cast<int16_t>(bottom), static_cast<int16_t>(right), BORDER_SINGLE, 0x3F, 0x3F),
+                  0);
         win_shadow(0x07);
         const std::string before = screen_bytes();
         EXPECT_EQ(win_print_coded("\n Is this information correct? \033A>Y\b"), WS_BAD_POSITION);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "textwin/output.h"
-#include "textwin/video.h"
 #include "textwin/tests/form_fixture.h"
+#include "textwin/video.h"
 #include "textwin/windows.h"
 
 namespace textwin {

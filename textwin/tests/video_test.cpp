@@ -69,7 +69,7 @@ TEST_F(Video, AdapterWithoutDisplayCombination) {
         uint8_t type;
     };
     const std::vector<Case> cases = {
-        {0x0010, 0x0000, ADAPTER_NONE}, {0x0010, 0x0010, ADAPTER_CGA}, {0x0010, 0x0020, ADAPTER_CGA},
+        {0x0010, 0x0000, ADAPTER_NONE}, {0x0010, 0x0010, ADAPTER_CGA},      {0x0010, 0x0020, ADAPTER_CGA},
         {0x0010, 0x0030, ADAPTER_MDA},  {0x0103, 0x0030, ADAPTER_EGA_MONO}, {0x0003, 0x0030, ADAPTER_EGA_COLOUR},
         {0x0010, 0xFFCF, ADAPTER_NONE},
     };
@@ -87,8 +87,12 @@ TEST_F(Video, HerculesIsToldFromMdaByItsRetraceBit) {
         uint8_t type;
     };
     const std::vector<Case> cases = {
-        {0, 0x00, ADAPTER_MDA},      {1, 0x00, ADAPTER_HERCULES},        {1, 0x10, ADAPTER_HERCULES_PLUS},
-        {3, 0x50, ADAPTER_HERCULES_INCOLOR}, {0x7FFF, 0x10, ADAPTER_HERCULES_PLUS}, {0x8000, 0x10, ADAPTER_MDA},
+        {0, 0x00, ADAPTER_MDA},
+        {1, 0x00, ADAPTER_HERCULES},
+        {1, 0x10, ADAPTER_HERCULES_PLUS},
+        {3, 0x50, ADAPTER_HERCULES_INCOLOR},
+        {0x7FFF, 0x10, ADAPTER_HERCULES_PLUS},
+        {0x8000, 0x10, ADAPTER_MDA},
     };
     display.display_code = 1;
     for (const Case& c : cases) {
@@ -219,9 +223,14 @@ TEST_F(Video, CursorShapesFollowTheAdapter) {
         uint8_t normal_start, normal_end, block_start, block_end;
     };
     const std::vector<Case> cases = {
-        {"CGA", 2, 24, 6, 7, 1, 7},     {"VGA colour", 8, 24, 6, 7, 1, 7},  {"VGA colour 50 rows", 8, 49, 6, 7, 1, 7},
-        {"EGA colour 25 rows", 4, 24, 6, 7, 1, 7}, {"MDA", 1, 24, 11, 12, 1, 12}, {"VGA mono", 7, 24, 11, 12, 1, 12},
-        {"none", 0, 24, 11, 12, 1, 12},  {"MCGA colour", 10, 24, 11, 12, 1, 12},
+        {"CGA", 2, 24, 6, 7, 1, 7},
+        {"VGA colour", 8, 24, 6, 7, 1, 7},
+        {"VGA colour 50 rows", 8, 49, 6, 7, 1, 7},
+        {"EGA colour 25 rows", 4, 24, 6, 7, 1, 7},
+        {"MDA", 1, 24, 11, 12, 1, 12},
+        {"VGA mono", 7, 24, 11, 12, 1, 12},
+        {"none", 0, 24, 11, 12, 1, 12},
+        {"MCGA colour", 10, 24, 11, 12, 1, 12},
     };
     for (const Case& c : cases) {
         display.display_code = c.display_code;
@@ -260,7 +269,8 @@ TEST_F(Video, CursorShowMakesOnlyAHiddenCursorVisible) {
     struct Case {
         uint8_t start, end, shown_start, shown_end;
     };
-    const std::vector<Case> cases = {{0x20, 0, 6, 7}, {0x10, 3, 6, 7}, {0x2B, 12, 6, 7}, {11, 12, 11, 12}, {0, 13, 0, 13}};
+    const std::vector<Case> cases = {
+        {0x20, 0, 6, 7}, {0x10, 3, 6, 7}, {0x2B, 12, 6, 7}, {11, 12, 11, 12}, {0, 13, 0, 13}};
     for (const Case& c : cases) {
         cursor_set_shape(c.start, c.end);
         cursor_show();

@@ -28,8 +28,9 @@ protected:
     // Printable bytes with control characters and escape sequences mixed in (arguments never 0).
     std::string random_coded_text() {
         static const std::vector<std::string> pieces = {
-            "\n", "\r", "\t", "\b", "\033+", "\033-", "\033I", "\033L", "\033X", "\033A\x4E", "\033B\x20",
-            "\033F\x03", "\033C\x02", "\033R\x01", "\033D*\x05", "\033EL", "\033ES", "\033C\x90",
+            "\n",        "\r",        "\t",         "\b",        "\033+",     "\033-",
+            "\033I",     "\033L",     "\033X",      "\033A\x4E", "\033B\x20", "\033F\x03",
+            "\033C\x02", "\033R\x01", "\033D*\x05", "\033EL",    "\033ES",    "\033C\x90",
         };
         std::string s;
         for (int i = pick(0, 12); i > 0; --i)

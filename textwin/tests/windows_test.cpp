@@ -70,14 +70,14 @@ TEST_F(Windows, OpenRejectsBadStylesAndRectanglesWithoutRoom) {
         int16_t status;
     };
     const std::vector<Case> cases = {
-        {2, 2, 10, 10, 6, WS_BAD_STYLE}, {2, 2, 10, 10, -1, WS_BAD_STYLE}, {5, 2, 5, 10, 0, WS_BAD_POSITION},
+        {2, 2, 10, 10, 6, WS_BAD_STYLE},  {2, 2, 10, 10, -1, WS_BAD_STYLE},  {5, 2, 5, 10, 0, WS_BAD_POSITION},
         {5, 2, 9, 2, 1, WS_BAD_POSITION}, {6, 2, 5, 10, 5, WS_BAD_POSITION}, {5, 3, 9, 2, 5, WS_BAD_POSITION},
     };
     const std::string before = screen_bytes();
     for (const Case& c : cases) {
         EXPECT_EQ(win_open(c.top, c.left, c.bottom, c.right, c.style, 0x1F, 0x1F), 0);
-        EXPECT_EQ(win_status, c.status)
-            << c.top << "," << c.left << "-" << c.bottom << "," << c.right << " style " << c.style;
+        EXPECT_EQ(win_status, c.status) << c.top << "," << c.left << "-" << c.bottom << "," << c.right << " style "
+                                        << c.style;
     }
     EXPECT_EQ(screen_bytes(), before);
     EXPECT_EQ(win_count, 0);
@@ -148,8 +148,9 @@ TEST_F(Windows, TitlesArePlacedOnTheTopBorder) {
     const std::string long45(45, 'T');
     const std::string long39(39, 'L');
     const std::vector<Case> cases = {
-        {long45.c_str(), TITLE_CENTRED, 18}, {long39.c_str(), TITLE_LEFT, 3}, {"ABC", TITLE_RIGHT, 2 + 72},
-        {"ABC", 7, 2 + 72}, {"ABCD", TITLE_CENTRED, 2 + 38 - 2},
+        {long45.c_str(), TITLE_CENTRED, 18}, {long39.c_str(), TITLE_LEFT, 3},
+        {"ABC", TITLE_RIGHT, 2 + 72},        {"ABC", 7, 2 + 72},
+        {"ABCD", TITLE_CENTRED, 2 + 38 - 2},
     };
     win_open(0, 1, 24, 78, BORDER_DOUBLE, 0x1B, 0x1B);
     for (const Case& c : cases) {
@@ -284,8 +285,12 @@ TEST_F(Windows, GotoAndPutCharCheckTheInterior) {
     struct Case {
         int16_t row, col, status;
     };
-    const std::vector<Case> cases = {{0, 0, WS_OK},           {2, 8, WS_OK},           {3, 0, WS_BAD_POSITION},
-                                     {0, 9, WS_BAD_POSITION}, {-1, 0, WS_BAD_POSITION}, {0, -1, WS_BAD_POSITION}};
+    const std::vector<Case> cases = {{0, 0, WS_OK},
+                                     {2, 8, WS_OK},
+                                     {3, 0, WS_BAD_POSITION},
+                                     {0, 9, WS_BAD_POSITION},
+                                     {-1, 0, WS_BAD_POSITION},
+                                     {0, -1, WS_BAD_POSITION}};
     for (const Case& c : cases) {
         display.cursor_row = display.cursor_col = 0;
         EXPECT_EQ(win_goto(c.row, c.col), c.status) << c.row << "," << c.col;

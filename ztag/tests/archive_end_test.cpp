@@ -19,7 +19,10 @@ TEST(ArchiveCarries, LooksAfterTheLastZeroByte) {
         {"long comment, no zero", "0123456789", "2345678", true},
         {"long comment without the tail", "0123456789", "abc", false},
         {"short comment after its length field", "\x12\x34\x56\x05\x00hello"s, "hell", true},
-        {"nine-byte comment", "\x00" "123456789"s, "12345678", true},
+        {"nine-byte comment",
+         "\x00"
+         "123456789"s,
+         "12345678", true},
         {"no comment: ends in the zero length", "\x01\x02\x03\x04\x05\x06\x07\x08\x00\x00"s, "\x07\x08", false},
         {"tail only before the last zero", "abc\x00xyz\x03\x00ab"s, "abc", false},
         {"empty tail is found everywhere", "\x01\x02\x03\x04\x05\x06\x07\x08\x00\x00"s, "", true},

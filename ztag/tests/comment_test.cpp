@@ -40,7 +40,9 @@ TEST(StoredComment, IsWhatZipStoresForTheFile) {
         {"empty line first", "\na\n"},
         {"empty line inside", "a\n\nb"},
         {"empty lines at the end", "abc\n\n\n"},
-        {"Ctrl-Z kept", "ab\x1a" "cd\n"},
+        {"Ctrl-Z kept",
+         "ab\x1a"
+         "cd\n"},
         {"line of 256", x256 + "\n"},
         {"line of 257", x256 + "y\n"},
         {"line of 512", x256 + x256 + "\n"},
@@ -59,14 +61,16 @@ TEST(StoredComment, SameWhateverTheSlices) {
     const std::string file = std::string(300, 'p') + "\nq\n\n" + std::string(700, 'r') + "\n.\nlost";
     for (const std::size_t slice : {1u, 7u, 256u, 257u}) {
         ztag::StoredComment comment;
-        for (std::size_t at = 0; at < file.size(); at += slice) ztag::stored_comment_add(comment, std::string_view(file).substr(at, slice));
+        for (std::size_t at = 0; at < file.size(); at += slice)
+            ztag::stored_comment_add(comment, std::string_view(file).substr(at, slice));
         ztag::stored_comment_end(comment);
         EXPECT_EQ(comment.text, ztag::stored_comment(file)) << "slice " << slice;
     }
 }
 
 std::string tail_of(const std::string& file) {
-    return ztag::comment_tail(file.substr(file.size() - std::min(file.size(), ztag::kFileEndSize)), ztag::stored_comment(file));
+    return ztag::comment_tail(file.substr(file.size() - std::min(file.size(), ztag::kFileEndSize)),
+                              ztag::stored_comment(file));
 }
 
 TEST(CommentTail, EightOfTheFilesLastNineBytesWhereZipKeepsThem) {

@@ -19,7 +19,8 @@ testsupport::ProcessResult Ztag::run(const std::vector<std::string>& args, const
 std::map<std::string, std::string> Ztag::snapshot() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        files[entry.path().filename()] = entry.is_regular_file() ? testsupport::read_file(entry.path()) : "<not a file>";
+        files[entry.path().filename()] =
+            entry.is_regular_file() ? testsupport::read_file(entry.path()) : "<not a file>";
     return files;
 }
 

@@ -104,8 +104,10 @@ TEST_F(Ztag, CommentsWhatTheLiteralTailMissesWhereverZipCanStoreIt) {
             const bool carries = ztag::archive_carries(last_bytes(before.at(archive), ztag::kArchiveEndSize), tail);
             EXPECT_EQ(ztagtest::added(first.out, archive, "c.txt"), !carries) << first.out;
             EXPECT_TRUE(ztagtest::added(first.out, archive, "c.txt") || ztagtest::listed_only(first.out, archive));
-            if (carries) EXPECT_EQ(read_file(dir.file(archive)), before.at(archive));
-            else EXPECT_EQ(ztagtest::zip_comment(dir.file(archive)), stored);
+            if (carries)
+                EXPECT_EQ(read_file(dir.file(archive)), before.at(archive));
+            else
+                EXPECT_EQ(ztagtest::zip_comment(dir.file(archive)), stored);
         }
         EXPECT_TRUE(ztagtest::listed_only(first.out, "zip.zip"));
 

@@ -1,6 +1,6 @@
 // The test harness is itself code that can be wrong; these keep it honest.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,8 +58,8 @@ TEST(Process, FullDiskAndReadOnlyDirectoryWrappersMakeWritesFail) {
     EXPECT_EQ(full.exit_code, 9) << full.err;
     EXPECT_EQ(read_file(dir.file("f")), "");
     EXPECT_EQ(run_process(with_full_disk({"echo", "piped"})).out, "piped\n");
-    const auto one_block = run_process(with_full_disk({"sh", "-c", "trap '' XFSZ; head -c 2000 /dev/zero > g"}, 1),
-                                       {.cwd = dir.path()});
+    const auto one_block =
+        run_process(with_full_disk({"sh", "-c", "trap '' XFSZ; head -c 2000 /dev/zero > g"}, 1), {.cwd = dir.path()});
     EXPECT_NE(one_block.exit_code, 0);
     EXPECT_EQ(read_file(dir.file("g")).size(), 512u);
 
@@ -81,7 +81,7 @@ TEST(Process, AProgramWithoutRootsOverrideCannotGiveAFileAway) {
     write_file(dir.file("f"), "x");
     const auto r = run_process(without_root_override({"chown", "65534", "f"}), {.cwd = dir.path()});
     EXPECT_NE(r.exit_code, 0);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(dir.file("f").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, geteuid());
 }
