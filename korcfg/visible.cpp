@@ -1,5 +1,7 @@
 #include "korcfg/visible.h"
 
+#include "format/utf8.h"
+
 namespace korcfg {
 namespace {
 
@@ -15,25 +17,6 @@ void caret(std::string& out, unsigned char byte) {
     } else {
         out += static_cast<char>(low);
     }
-}
-
-bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the UTF-8 character at the front of `text`, or 0 when none starts there.
-std::size_t utf8_length(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    if (length == 0 || text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if (!continuation(static_cast<unsigned char>(text[i]))) return 0;
-    }
-    return length;
 }
 
 }  // namespace
@@ -53,7 +36,7 @@ std::string visible(std::string_view text) {
             ++i;
             continue;
         }
-        const std::size_t length = utf8_length(text.substr(i));
+        const std::size_t length = config::utf8_length(text.substr(i));
         if (length == 0) {
             // A byte of no UTF-8 character: a C1 control where the terminal reads single bytes.
             if (byte <= 0x9F)

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "format/utf8.h"
+
 namespace ztag {
 namespace {
 
@@ -11,31 +13,6 @@ constexpr unsigned char kDelete = 0x7F;
 bool is_control(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == kDelete;
-}
-
-// The length of the valid UTF-8 sequence at the start of `text` (overlong forms, surrogates and
-// code points past U+10FFFF are not), 0 when there is none.
-std::size_t utf8_length(std::string_view text) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = at(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (first >= 0xC2 && first <= 0xDF)
-        length = 2;
-    else if (first >= 0xE0 && first <= 0xEF)
-        length = 3;
-    else if (first >= 0xF0 && first <= 0xF4)
-        length = 4;
-    else
-        return 0;
-    if (first == 0xE0) low = 0xA0;
-    if (first == 0xED) high = 0x9F;
-    if (first == 0xF0) low = 0x90;
-    if (first == 0xF4) high = 0x8F;
-    if (text.size() < length || at(1) < low || at(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (at(i) < 0x80 || at(i) > 0xBF) return 0;
-    return length;
 }
 
 std::string shown(std::string_view text, bool terminal, bool keep_tabs) {
@@ -49,7 +26,7 @@ std::string shown(std::string_view text, bool terminal, bool keep_tabs) {
             text.remove_prefix(1);
             continue;
         }
-        const std::size_t length = utf8_length(text);
+        const std::size_t length = config::utf8_length(text);
         // C1 controls (U+0080 to U+009F) are C2 80 to C2 9F.
         const bool c1 =
             length == 2 && static_cast<unsigned char>(c) == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
