@@ -21,7 +21,9 @@ Command read_command_line(const std::vector<std::string>& args, std::string& com
     return Command::pass;
 }
 
-std::string version_text() { return "ztag " + std::string(korvant::kVersion) + "\n"; }
+std::string version_text() {
+    return "ztag " + std::string(korvant::kVersion) + "\n" + std::string(korvant::kVersionNotice);
+}
 
 std::string usage_text(bool utf8_terminal) {
     const std::string text =
