@@ -59,9 +59,8 @@ TEST(KorcfgWriteSafety, AKillAtAnyStepLeavesTheOldOrTheNewContent) {
                     ASSERT_EQ(link(dir.file("out.cfg").c_str(), dir.file("twin.cfg").c_str()), 0);
                 }
                 const auto run = testsupport::run_process(
-                    {"strace", "-f", "-o", "/dev/null", "-e",
-                     std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(n),
-                     testsupport::bin_path("korcfg"), "convert", source.file("in.cfg"), "out.cfg"},
+                    testsupport::killed_at(
+                        call, n, {testsupport::bin_path("korcfg"), "convert", source.file("in.cfg"), "out.cfg"}),
                     {.cwd = dir.path()});
                 const bool was_killed = run.exit_code == 128 + SIGKILL;
                 if (!was_killed) {
@@ -109,10 +108,9 @@ TEST(KorcfgWriteSafety, TheNextRunPutsBackTheOldContentAndSaysSo) {
     write_file(dir.file("in.cfg"), "yes = strip comment\r\n");
     write_file(dir.file("out.cfg"), kOld);
     ASSERT_EQ(link(dir.file("out.cfg").c_str(), dir.file("twin.cfg").c_str()), 0);
-    const auto run =
-        testsupport::run_process({"strace", "-f", "-o", "/dev/null", "-e", "inject=ftruncate:signal=SIGKILL:when=1",
-                                  testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"},
-                                 {.cwd = dir.path()});
+    const auto run = testsupport::run_process(
+        testsupport::killed_at("ftruncate", 1, {testsupport::bin_path("korcfg"), "convert", "in.cfg", "out.cfg"}),
+        {.cwd = dir.path()});
     ASSERT_EQ(run.exit_code, 128 + SIGKILL);
     EXPECT_NE(read_file(dir.file("out.cfg")), kOld);  // half written
     struct stat st {};

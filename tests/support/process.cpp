@@ -154,6 +154,15 @@ std::vector<std::string> under_memcheck(const std::vector<std::string>& argv, co
     return wrapped;
 }
 
+std::vector<std::string> killed_at(const std::string& syscall, int when, const std::vector<std::string>& argv) {
+    std::vector<std::string> wrapped{"strace", "-f",
+                                     "-o",     "/dev/null",
+                                     "-E",     "ASAN_OPTIONS=detect_leaks=0",
+                                     "-e",     "inject=" + syscall + ":signal=SIGKILL:when=" + std::to_string(when)};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    return wrapped;
+}
+
 std::vector<std::string> without_root_override(const std::vector<std::string>& argv) {
     if (geteuid() != 0) return argv;
     std::vector<std::string> wrapped{"setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner,-chown", "--"};

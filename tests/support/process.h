@@ -39,6 +39,11 @@ std::vector<std::string> with_full_disk(const std::vector<std::string>& argv, in
 inline constexpr int kMemcheckFailed = 42;
 std::vector<std::string> under_memcheck(const std::vector<std::string>& argv, const std::string& log_file);
 
+// argv run under strace, which kills it with SIGKILL at the `when`th call of `syscall` (in any of
+// its processes). LeakSanitizer cannot run under ptrace, so a sanitized build's leak check is off
+// in the traced program.
+std::vector<std::string> killed_at(const std::string& syscall, int when, const std::vector<std::string>& argv);
+
 // argv wrapped so that permissions and ownership hold for the program even when the tests run as
 // root (root's capabilities to override them, and to give files away, are dropped); unchanged for
 // any other user.

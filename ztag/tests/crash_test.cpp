@@ -60,9 +60,7 @@ TEST_F(Crash, KilledAtAnyWriteStepTheNextRunLeavesEveryArchiveOldOrNew) {
         for (int n = 1;; ++n) {
             SCOPED_TRACE(call + " #" + std::to_string(n));
             put_archives();
-            const auto killed = run_process({"strace", "-f", "-o", "/dev/null", "-e",
-                                             "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n),
-                                             testsupport::bin_path("ztag"), "c.txt"},
+            const auto killed = run_process(testsupport::killed_at(call, n, {testsupport::bin_path("ztag"), "c.txt"}),
                                             {.cwd = dir.path(), .unset = {"ZTAG_ARCHIVER", "ZTAG_JOBS"}});
             if (killed.exit_code != kKilled) {
                 EXPECT_EQ(killed.exit_code, 0) << killed.err;
@@ -107,8 +105,7 @@ TEST_F(Crash, KilledAtAnyWriteStepTheNextRunLeavesEveryArchiveOldOrNew) {
 TEST_F(Crash, RecoveryPutsBackOrKeepsEachArchiveThatIsStillTheSameFile) {
     put_archives();
     // Killed at the second archive write: one archive half written, the journal in place.
-    const auto killed = run_process({"strace", "-o", "/dev/null", "-e", "inject=pwrite64:signal=SIGKILL:when=3",
-                                     testsupport::bin_path("ztag"), "c.txt"},
+    const auto killed = run_process(testsupport::killed_at("pwrite64", 3, {testsupport::bin_path("ztag"), "c.txt"}),
                                     {.cwd = dir.path(), .unset = {"ZTAG_ARCHIVER", "ZTAG_JOBS"}});
     ASSERT_EQ(killed.exit_code, kKilled);
     ASSERT_TRUE(testsupport::file_exists(dir.file(kJournal)));
@@ -142,8 +139,7 @@ TEST_F(Crash, ForeignJournalIsLeftAloneAndStopsThePass) {
         SCOPED_TRACE(other_owner ? "another user's journal" : "not a journal");
         put_archives();
         if (other_owner) {
-            ASSERT_EQ(run_process({"strace", "-o", "/dev/null", "-e", "inject=pwrite64:signal=SIGKILL:when=2",
-                                   testsupport::bin_path("ztag"), "c.txt"},
+            ASSERT_EQ(run_process(testsupport::killed_at("pwrite64", 2, {testsupport::bin_path("ztag"), "c.txt"}),
                                   {.cwd = dir.path(), .unset = {"ZTAG_ARCHIVER", "ZTAG_JOBS"}})
                           .exit_code,
                       kKilled);

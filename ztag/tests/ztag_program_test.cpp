@@ -63,8 +63,7 @@ TEST_F(Ztag, UsageShowsEszettOnAUtf8Terminal) {
 // Command lines as a user types them: what each prints on standard output and standard error,
 // its exit code, and whether the archive got the comment.
 TEST_F(Ztag, CommandLines) {
-    const std::string version =
-        "ztag " + std::string(korvant::kVersion) + "\n" + std::string(korvant::kVersionNotice);
+    const std::string version = "ztag " + std::string(korvant::kVersion) + "\n" + std::string(korvant::kVersionNotice);
     const std::string summary = "ztag: 1 commented, 0 already carrying the comment, 0 failed\n";
     const struct {
         std::vector<std::string> args;
