@@ -113,9 +113,15 @@ TEST_F(OnX11, EachPageOpensWhereTheOtherStandsFrameIncluded) {
         SCOPED_TRACE(testing::PrintToString(moved));
         QWidget* shown = page2->isVisible() ? page2 : page1;
         QWidget* other = shown == page1 ? page2 : page1;
-        shown->move(moved);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return shown->windowHandle()->frameGeometry().topLeft() == moved; }, kWaitMs));
+        // A page just shown may still be settling its frame onto its place, which takes back a move
+        // made in those milliseconds; moved again, as a user would drag it again, it stays.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (shown->windowHandle()->frameGeometry().topLeft() == moved) return true;
+                shown->move(moved);
+                return false;
+            },
+            kWaitMs));
         (shown == page1 ? program->page1.next_page : program->page2->back)->click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(other, kWaitMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return other->windowHandle()->frameGeometry().topLeft() == moved; }, kWaitMs))
